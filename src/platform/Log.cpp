@@ -20,9 +20,13 @@ std::vector<LogCapture*>& captures() {
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
 
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(registryMutex());
