@@ -1,0 +1,216 @@
+#include "route/planner/NavigationUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const NavigationUtil::Node& nodeAt(const std::vector<NavigationUtil::Node>& list, size_t i) { return list[i]; }
+const NavigationUtil::Node& nodeAt(const std::vector<const NavigationUtil::Node*>& list, size_t i) {
+    return *list[i];
+}
+
+void checkWeight(const NavigationUtil::Node& from, const NavigationUtil::Edge& e) {
+    if (std::isnan(e.Weight) || e.Weight < 0) {
+        throw NavigationUtil::PlanError("edge " + from.ID() + " -> " + e.EndNodeID + " has weight " +
+                                        std::to_string(e.Weight) + "; weights must be 0 or more");
+    }
+}
+
+std::string duplicateMessage(std::string_view id) {
+    return "node id \"" + std::string(id) + "\" appears twice in the node list";
+}
+
+// Search state over node positions; the heap is keyed by (weight, position) so that the settling order
+// equals a scan of the list that takes the first strictly smallest weight.
+class Search {
+public:
+    Search(size_t n, int origin) : weight_(n, NavigationUtil::kUnreached), pred_(n, -1), done_(n, 0),
+                                   origin_(origin) {
+        heap_.reserve(64);
+    }
+
+    // Origin edges: each reached node starts with the origin as its only passed id; of several edges to
+    // one node the lightest counts.
+    void seed(int to, double w) {
+        if (to < 0 || to == origin_) return;
+        size_t t = static_cast<size_t>(to);
+        if (pred_[t] < 0) {
+            weight_[t] = w;
+            pred_[t] = origin_;
+            seeded_.push_back(to);
+        } else if (w < weight_[t]) {
+            weight_[t] = w;
+        }
+    }
+    void pushSeeds() {
+        for (int i : seeded_) {
+            if (weight_[static_cast<size_t>(i)] < NavigationUtil::kUnreached) push(i);
+        }
+    }
+
+    // Next node to settle, or -1.
+    int pop() {
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
+            auto [w, i] = heap_.back();
+            heap_.pop_back();
+            size_t u = static_cast<size_t>(i);
+            if (done_[u] || w != weight_[u]) continue;  // stale entry
+            done_[u] = 1;
+            return i;
+        }
+        return -1;
+    }
+
+    void relax(int cur, int to, double w) {
+        if (to < 0 || to == origin_) return;
+        size_t t = static_cast<size_t>(to);
+        double nw = weight_[static_cast<size_t>(cur)] + w;
+        if (weight_[t] > nw) {
+            weight_[t] = nw;
+            pred_[t] = cur;
+            if (nw < NavigationUtil::kUnreached) push(to);
+        }
+    }
+
+    // The passed ids, built once by walking the predecessors back to the origin.
+    template <class IdOf>
+    NavigationUtil::RoutePlanResult result(int dest, IdOf&& idOf) const {
+        std::vector<int> chain;
+        for (int p = pred_[static_cast<size_t>(dest)]; p >= 0 && chain.size() < weight_.size();
+             p = pred_[static_cast<size_t>(p)]) {
+            chain.push_back(p);
+            if (p == origin_) break;
+        }
+        std::vector<std::string> ids;
+        ids.reserve(chain.size());
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) ids.push_back(idOf(*it));
+        return {std::move(ids), weight_[static_cast<size_t>(dest)]};
+    }
+
+private:
+    void push(int i) {
+        heap_.emplace_back(weight_[static_cast<size_t>(i)], i);
+        std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
+    }
+
+    std::vector<double> weight_;
+    std::vector<int> pred_;
+    std::vector<char> done_;
+    std::vector<std::pair<double, int>> heap_;
+    std::vector<int> seeded_;
+    int origin_;
+};
+
+struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using IdIndex = std::unordered_map<std::string_view, int, Hash, std::equal_to<>>;
+
+template <class List>
+NavigationUtil::RoutePlanResult planList(const List& nodeList, std::string_view originID,
+                                         std::string_view destID) {
+    IdIndex index;
+    index.reserve(nodeList.size());
+    for (size_t i = 0; i < nodeList.size(); ++i) {
+        if (!index.emplace(nodeAt(nodeList, i).ID(), static_cast<int>(i)).second) {
+            throw NavigationUtil::PlanError(duplicateMessage(nodeAt(nodeList, i).ID()));
+        }
+    }
+    auto originIt = index.find(originID);
+    if (originIt == index.end()) throw NavigationUtil::PlanError(NavigationUtil::kOriginMissing);
+    int origin = originIt->second;
+    auto destIt = index.find(destID);
+    if (destIt == index.end() || destIt->second == origin) return {};
+    int dest = destIt->second;
+
+    auto lookup = [&](std::string_view id) {
+        auto it = index.find(id);
+        return it == index.end() ? -1 : it->second;
+    };
+    Search search(nodeList.size(), origin);
+    const NavigationUtil::Node& originNode = nodeAt(nodeList, static_cast<size_t>(origin));
+    for (const auto& e : originNode.EdgeList()) {
+        checkWeight(originNode, e);
+        search.seed(lookup(e.EndNodeID), e.Weight);
+    }
+    search.pushSeeds();
+    for (int cur = search.pop(); cur >= 0 && cur != dest; cur = search.pop()) {
+        const NavigationUtil::Node& node = nodeAt(nodeList, static_cast<size_t>(cur));
+        for (const auto& e : node.EdgeList()) {
+            checkWeight(node, e);
+            search.relax(cur, lookup(e.EndNodeID), e.Weight);
+        }
+    }
+    return search.result(dest, [&](int i) { return nodeAt(nodeList, static_cast<size_t>(i)).ID(); });
+}
+
+}  // namespace
+
+template <class List>
+void NavigationUtil::Graph::build(const List& nodeList) {
+    size_t n = nodeList.size();
+    ids_.reserve(n);
+    index_.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& id = nodeAt(nodeList, i).ID();
+        if (!index_.emplace(id, static_cast<int>(i)).second) throw PlanError(duplicateMessage(id));
+        ids_.push_back(id);
+    }
+    edgeBegin_.reserve(n + 1);
+    edgeBegin_.push_back(0);
+    for (size_t i = 0; i < n; ++i) {
+        const Node& node = nodeAt(nodeList, i);
+        for (const auto& e : node.EdgeList()) {
+            checkWeight(node, e);
+            int to = indexOf(e.EndNodeID);
+            if (to < 0) continue;
+            edgeTo_.push_back(to);
+            edgeWeight_.push_back(e.Weight);
+        }
+        edgeBegin_.push_back(static_cast<int>(edgeTo_.size()));
+    }
+}
+
+NavigationUtil::Graph::Graph(const std::vector<Node>& nodeList) { build(nodeList); }
+NavigationUtil::Graph::Graph(const std::vector<const Node*>& nodeList) { build(nodeList); }
+
+int NavigationUtil::Graph::indexOf(std::string_view id) const {
+    auto it = index_.find(id);
+    return it == index_.end() ? -1 : it->second;
+}
+
+NavigationUtil::RoutePlanResult NavigationUtil::Paln(const std::vector<Node>& nodeList,
+                                                     std::string_view originID, std::string_view destID) {
+    return planList(nodeList, originID, destID);
+}
+
+NavigationUtil::RoutePlanResult NavigationUtil::Paln(const std::vector<const Node*>& nodeList,
+                                                     std::string_view originID, std::string_view destID) {
+    return planList(nodeList, originID, destID);
+}
+
+NavigationUtil::RoutePlanResult NavigationUtil::Paln(const Graph& graph, std::string_view originID,
+                                                     std::string_view destID) {
+    int origin = graph.indexOf(originID);
+    if (origin < 0) throw PlanError(kOriginMissing);
+    int dest = graph.indexOf(destID);
+    if (dest < 0 || dest == origin) return {};
+
+    Search search(graph.size(), origin);
+    auto o = static_cast<size_t>(origin);
+    for (int k = graph.edgeBegin_[o]; k < graph.edgeBegin_[o + 1]; ++k) {
+        search.seed(graph.edgeTo_[static_cast<size_t>(k)], graph.edgeWeight_[static_cast<size_t>(k)]);
+    }
+    search.pushSeeds();
+    for (int cur = search.pop(); cur >= 0 && cur != dest; cur = search.pop()) {
+        auto c = static_cast<size_t>(cur);
+        for (int k = graph.edgeBegin_[c]; k < graph.edgeBegin_[c + 1]; ++k) {
+            search.relax(cur, graph.edgeTo_[static_cast<size_t>(k)], graph.edgeWeight_[static_cast<size_t>(k)]);
+        }
+    }
+    return search.result(dest, [&](int i) { return graph.id(i); });
+}
