@@ -1,0 +1,87 @@
+#include "render/SpritePainter.h"
+
+#include <SDL2/SDL.h>
+
+namespace render {
+
+SpritePainter::SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t pixel = 0xFFFFFFFFu;
+    if (white_ != nullptr) {
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SpritePainter::~SpritePainter() {
+    for (auto& [id, entry] : textures_) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    if (white_ != nullptr) {
+        SDL_DestroyTexture(white_);
+    }
+}
+
+SDL_Texture* SpritePainter::textureOf(const toolkit::Sprite& sprite) {
+    auto it = textures_.find(sprite.id);
+    if (it == textures_.end()) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 sprite.width, sprite.height);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), sprite.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        it = textures_.emplace(sprite.id, Entry{texture, frame_}).first;
+    }
+    it->second.lastFrame = frame_;
+    return it->second.texture;
+}
+
+void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
+    if (quad.color.a == 0 || quad.width == 0 || quad.height == 0) {
+        return;
+    }
+    SDL_Texture* texture = white_;
+    SDL_Rect source{0, 0, 1, 1};
+    if (sprite != nullptr && sprite->width > 0) {
+        texture = textureOf(*sprite);
+        // The sprite's rect is measured from the picture's lower-left corner; texture rows run down.
+        source = SDL_Rect{static_cast<int>(sprite->rectOrigin.x),
+                          static_cast<int>(sprite->height - sprite->rectOrigin.y - sprite->rectSize.y),
+                          static_cast<int>(sprite->rectSize.x), static_cast<int>(sprite->rectSize.y)};
+    }
+    if (texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    // Negative sizes mirror the picture, as a negative scale does.
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_FRect dst{quad.x, quad.y, quad.width, quad.height};
+    if (dst.w < 0) {
+        dst.x += dst.w;
+        dst.w = -dst.w;
+        flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_HORIZONTAL);
+    }
+    if (dst.h < 0) {
+        dst.y += dst.h;
+        dst.h = -dst.h;
+        flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_VERTICAL);
+    }
+    SDL_RenderCopyExF(renderer_, texture, &source, &dst, quad.angle, nullptr, flip);
+}
+
+void SpritePainter::endFrame() {
+    ++frame_;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace render

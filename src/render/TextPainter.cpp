@@ -1,0 +1,185 @@
+#include "render/TextPainter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/Font.h"
+
+namespace render {
+
+namespace {
+
+std::string cacheKey(const TextDraw& label) {
+    const toolkit::TextStyle& s = label.style;
+    std::string key;
+    key.reserve(label.text.size() + s.family.size() + 48);
+    key += label.text;
+    key += '\x1f';
+    key += s.family;
+    key += '\x1f';
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d|%02x%02x%02x%02x|%d|%d|%d|%g|%d|%g|%g", s.size, s.color.r, s.color.g,
+                  s.color.b, s.color.a, static_cast<int>(s.align), static_cast<int>(s.valign), s.wrap ? 1 : 0,
+                  s.lineSpacing, label.richText ? 1 : 0, label.width, label.height);
+    key += buf;
+    return key;
+}
+
+// Copies a glyph's pixels where they are more opaque than what is there: glyphs that overlap
+// slightly keep both shapes, and transparent space never turns dark at the edges.
+void composite(SDL_Surface* glyph, SDL_Surface* target, int left, int top) {
+    SDL_LockSurface(target);
+    SDL_LockSurface(glyph);
+    for (int gy = 0; gy < glyph->h; ++gy) {
+        const int ty = top + gy;
+        if (ty < 0 || ty >= target->h) {
+            continue;
+        }
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyph->pixels) +
+                                                            static_cast<size_t>(gy) * glyph->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<size_t>(ty) * target->pitch);
+        for (int gx = 0; gx < glyph->w; ++gx) {
+            const int tx = left + gx;
+            if (tx < 0 || tx >= target->w) {
+                continue;
+            }
+            // Both surfaces are ARGB8888: alpha in the top byte.
+            if ((src[gx] >> 24) > (dst[tx] >> 24)) {
+                dst[tx] = src[gx];
+            }
+        }
+    }
+    SDL_UnlockSurface(glyph);
+    SDL_UnlockSurface(target);
+}
+
+}  // namespace
+
+TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextPainter::~TextPainter() {
+    for (auto& [key, entry] : cache_) {
+        SDL_DestroyTexture(entry.texture);
+    }
+}
+
+void TextPainter::setCaching(bool on) {
+    caching_ = on;
+    if (!on) {
+        for (auto& [key, entry] : cache_) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        cache_.clear();
+    }
+}
+
+TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
+    ++rasterised_;
+    Entry entry;
+    const auto runs = label.richText ? toolkit::parseRichText(label.text) : toolkit::plainText(label.text);
+    const toolkit::TextLayout layout = toolkit::layoutText(runs, label.style, label.width, label.height);
+    if (layout.glyphs.empty()) {
+        return entry;
+    }
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const toolkit::PlacedGlyph& g : layout.glyphs) {
+        TTF_Font* face = g.font->faceFor(g.cp);
+        const float top = g.baseline - static_cast<float>(TTF_FontAscent(face));
+        minX = std::min(minX, g.x - 2);
+        maxX = std::max(maxX, g.x + static_cast<float>(g.advance) + 2);
+        minY = std::min(minY, top);
+        maxY = std::max(maxY, top + static_cast<float>(TTF_FontHeight(face)));
+    }
+    const int left = static_cast<int>(std::floor(minX));
+    const int top = static_cast<int>(std::floor(minY));
+    const int width = static_cast<int>(std::ceil(maxX)) - left;
+    const int height = static_cast<int>(std::ceil(maxY)) - top;
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        return entry;
+    }
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas == nullptr) {
+        return entry;
+    }
+    SDL_FillRect(canvas, nullptr, 0);
+    for (const toolkit::PlacedGlyph& g : layout.glyphs) {
+        if (g.cp == U' ' || g.cp == U'\t' || g.cp == U'\n') {
+            continue;
+        }
+        TTF_Font* face = g.font->faceFor(g.cp);
+        const SDL_Color color{g.color.r, g.color.g, g.color.b, g.color.a};
+        SDL_Surface* glyph = TTF_RenderGlyph32_Blended(face, g.cp, color);
+        if (glyph == nullptr) {
+            continue;
+        }
+        int minx = 0;
+        TTF_GlyphMetrics32(face, g.cp, &minx, nullptr, nullptr, nullptr, nullptr);
+        const int gx = static_cast<int>(std::lround(g.x)) + std::min(minx, 0) - left;
+        const int gy = static_cast<int>(std::lround(g.baseline)) - TTF_FontAscent(face) - top;
+        composite(glyph, canvas, gx, gy);
+        SDL_FreeSurface(glyph);
+    }
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    if (entry.texture != nullptr) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    entry.offsetX = static_cast<float>(left);
+    entry.offsetY = static_cast<float>(top);
+    entry.width = width;
+    entry.height = height;
+    return entry;
+}
+
+void TextPainter::blit(const Entry& entry, const TextDraw& label) const {
+    if (entry.texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureAlphaMod(entry.texture, label.alpha);
+    // Scale about the box centre, then rotate about it, like the widget's own transform.
+    const float cx = label.x + label.width / 2;
+    const float cy = label.y + label.height / 2;
+    const float localLeft = entry.offsetX - label.width / 2;
+    const float localTop = entry.offsetY - label.height / 2;
+    SDL_FRect dst{cx + localLeft * label.scaleX, cy + localTop * label.scaleY,
+                  static_cast<float>(entry.width) * label.scaleX, static_cast<float>(entry.height) * label.scaleY};
+    SDL_FPoint centre{cx - dst.x, cy - dst.y};
+    SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, label.angle, &centre, SDL_FLIP_NONE);
+}
+
+void TextPainter::draw(const TextDraw& label) {
+    if (label.text.empty() || label.alpha == 0) {
+        return;
+    }
+    if (!caching_) {
+        Entry entry = rasterise(label);
+        blit(entry, label);
+        SDL_DestroyTexture(entry.texture);
+        return;
+    }
+    const std::string key = cacheKey(label);
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        it = cache_.emplace(key, rasterise(label)).first;
+    }
+    it->second.lastFrame = frame_;
+    blit(it->second, label);
+}
+
+void TextPainter::endFrame() {
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastFrame > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace render

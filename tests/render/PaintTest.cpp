@@ -1,0 +1,141 @@
+// Headless drawing: the offscreen display, pictures in and out, sprites and labels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "render/Display.h"
+#include "render/PictureCodec.h"
+#include "render/SpritePainter.h"
+#include "render/TextPainter.h"
+
+using namespace render;
+
+namespace {
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+Pixel at(const std::vector<uint8_t>& px, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * kDesignWidth + x) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+// Pixels in a rectangle of the frame that are darker than mid grey.
+int darkPixels(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = at(px, x, y);
+            n += (p.r + p.g + p.b) < 3 * 128 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(PictureCodec, DecodesPngAndRejectsOtherBytes) {
+    std::vector<uint8_t> rgba(3 * 2 * 4, 0);
+    rgba[0] = 255;   // top-left red
+    rgba[23] = 128;  // bottom-right half transparent black
+    const std::string png = encodePng(3, 2, rgba.data());
+    auto sprite = decodePicture(png);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width, 3);
+    EXPECT_EQ(sprite->height, 2);
+    EXPECT_EQ(sprite->rgba, rgba);
+    EXPECT_EQ(sprite->pivot, (engine::Vector2{0, 0}));
+    EXPECT_EQ(sprite->rectSize, (engine::Vector2{3, 2}));
+
+    EXPECT_EQ(decodePicture(""), nullptr);
+    EXPECT_EQ(decodePicture("<html><body>404 Not Found</body></html>"), nullptr);
+    EXPECT_EQ(decodePicture(png.substr(0, 20)), nullptr);
+    EXPECT_EQ(loadPicture("/nonexistent/picture.png"), nullptr);
+}
+
+TEST(Display, HeadlessFrameIsDrawnAndSaved) {
+    Display display(DisplayOptions{});
+    ASSERT_TRUE(display.headless());
+    display.clear(255, 255, 255);
+    SpritePainter sprites(display.renderer());
+    // A plain red quad and a green picture, the latter flipped to check orientation of sprite rects.
+    sprites.draw(QuadDraw{10, 10, 100, 50, 0, toolkit::Color{255, 0, 0, 255}}, nullptr);
+    std::vector<uint8_t> twoRows(2 * 2 * 4, 0);
+    for (int i = 0; i < 2; ++i) {  // top row green, bottom row blue
+        twoRows[i * 4 + 1] = 255;
+        twoRows[i * 4 + 3] = 255;
+        twoRows[8 + i * 4 + 2] = 255;
+        twoRows[8 + i * 4 + 3] = 255;
+    }
+    auto picture = toolkit::Sprite::fromPixels(2, 2, twoRows);
+    sprites.draw(QuadDraw{200, 200, 100, 100, 0, toolkit::colors::white}, picture.get());
+    display.present();
+    const auto px = display.readPixels();
+    EXPECT_EQ(at(px, 50, 30).r, 255);
+    EXPECT_EQ(at(px, 50, 30).g, 0);
+    EXPECT_EQ(at(px, 5, 5).g, 255);  // untouched background
+    EXPECT_GT(at(px, 250, 210).g, 200);
+    EXPECT_GT(at(px, 250, 290).b, 200);
+    EXPECT_EQ(sprites.cachedTextures(), 1u);
+
+    const auto path = std::filesystem::temp_directory_path() / "sg_render_frame.png";
+    display.savePng(path.string());
+    auto reloaded = loadPicture(path.string());
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->width, kDesignWidth);
+    EXPECT_EQ(reloaded->height, kDesignHeight);
+    EXPECT_EQ(reloaded->rgba, px);
+    std::filesystem::remove(path);
+    EXPECT_THROW(display.savePng("/nonexistent/dir/frame.png"), std::runtime_error);
+}
+
+TEST(TextPainter, DrawsChineseTextAndReusesTheTexture) {
+    Display display(DisplayOptions{});
+    TextPainter text(display.renderer());
+    TextDraw label;
+    label.text = "暂无定位信息 <color=#FF0000>重试</color>";
+    label.style.size = 40;
+    label.x = 20;
+    label.y = 100;
+    label.width = 700;
+    label.height = 60;
+
+    display.clear(255, 255, 255);
+    text.draw(label);
+    const auto first = display.readPixels();
+    // Ink inside the box, none outside it.
+    EXPECT_GT(darkPixels(first, 20, 100, 280, 160), 400);
+    EXPECT_EQ(darkPixels(first, 0, 200, 750, 400), 0);
+    // The red part is drawn red.
+    int red = 0;
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 280; x < 480; ++x) {
+            const Pixel p = at(first, x, y);
+            red += (p.r > 200 && p.g < 80 && p.b < 80) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 100);
+
+    display.clear(255, 255, 255);
+    text.draw(label);
+    text.endFrame();
+    EXPECT_EQ(text.rasterised(), 1u);
+    EXPECT_EQ(text.cachedLabels(), 1u);
+    EXPECT_EQ(display.readPixels(), first);
+
+    // Without the cache the same pixels come out, at the cost of rasterising again.
+    text.setCaching(false);
+    display.clear(255, 255, 255);
+    text.draw(label);
+    EXPECT_EQ(text.rasterised(), 2u);
+    EXPECT_EQ(display.readPixels(), first);
+
+    // A label not drawn for a while gives its texture back.
+    text.setCaching(true);
+    text.draw(label);
+    for (uint64_t i = 0; i <= TextPainter::kKeepFrames + 1; ++i) {
+        text.endFrame();
+    }
+    EXPECT_EQ(text.cachedLabels(), 0u);
+}
