@@ -10,6 +10,7 @@
 //
 // It defines a static visitor that hands each field's key (the field's name) and member pointer to a
 // callback, in declaration order; platform/JsonRecord.h reads and writes records through it.
+// A derived record lists the base's fields it wants written as well as its own.
 
 // Repeated rescanning lets the field list recurse up to 256 entries without a numbered table.
 #define SG_JSON_PARENS ()

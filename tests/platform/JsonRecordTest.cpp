@@ -57,6 +57,17 @@ struct FloatJson {
     SG_JSON_FIELDS(FloatJson, f, d)
 };
 
+struct BaseJson {
+    int code = 0;
+    std::string msg;
+    SG_JSON_FIELDS(BaseJson, code, msg)
+};
+
+struct DerivedJson : BaseJson {
+    std::vector<int> data;
+    SG_JSON_FIELDS(DerivedJson, code, msg, data)
+};
+
 BookJson sampleBook() {
     BookJson book;
     book.title = "三体 The Three-Body Problem";
@@ -162,7 +173,7 @@ TEST(JsonRecord, FloatsAndDoublesReadBackEqual) {
     }
 }
 
-TEST(JsonRecord, NonFiniteNumbersAreAnErrorNamingTheKey) {
+TEST(JsonRecord, UnwritableValuesAreErrors) {
     BookJson book;
     book.items = {ItemJson{}};
     book.price = std::nan("");
@@ -173,6 +184,11 @@ TEST(JsonRecord, NonFiniteNumbersAreAnErrorNamingTheKey) {
         EXPECT_NE(std::string(e.what()).find("\"price\""), std::string::npos) << e.what();
     }
     EXPECT_THROW(writeJson(FloatJson{std::numeric_limits<float>::infinity(), 0}), JsonError);
+    EXPECT_THROW(writeJson(ItemJson{"\xff\xfe", 0, false}), JsonError);  // not UTF-8
+}
+
+TEST(JsonRecord, ReadsTextWithAByteOrderMark) {
+    EXPECT_EQ(readJson<ItemJson>("\xEF\xBB\xBF{\"code\":\"F1\"}").code, "F1");
 }
 
 TEST(JsonRecord, InvalidJsonIsAClearError) {
@@ -238,4 +254,16 @@ TEST(JsonRecord, BooleanListsRoundTrip) {
     const std::vector<bool> flags = {true, false, true};
     EXPECT_EQ(writeJson(flags), "[true,false,true]");
     EXPECT_EQ(readJson<std::vector<bool>>("[true,false,true]"), flags);
+}
+
+TEST(JsonRecord, DerivedRecordsListInheritedFields) {
+    DerivedJson reply;
+    reply.code = 200;
+    reply.msg = "ok";
+    reply.data = {1};
+    EXPECT_EQ(writeJson(reply), R"({"code":200,"msg":"ok","data":[1]})");
+    const auto back = readJson<DerivedJson>(R"({"data":[4,5],"code":500})");
+    EXPECT_EQ(back.code, 500);
+    EXPECT_EQ(back.data, (std::vector<int>{4, 5}));
+    EXPECT_EQ(readJson<BaseJson>(R"({"code":1,"msg":"m","data":[]})").msg, "m");
 }
