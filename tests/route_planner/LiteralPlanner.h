@@ -36,7 +36,8 @@ public:
                 throw NavigationUtil::PlanError("repeated id " + node.ID());
             }
         }
-        if (originNode == nullptr) throw NavigationUtil::PlanError("The origin node is not exist !");
+        if (originNode == nullptr)
+            throw NavigationUtil::PlanError("The origin node is not exist !");
         InitializeWeight(*originNode, mode);
     }
 
@@ -49,7 +50,8 @@ private:
     void InitializeWeight(const NavigationUtil::Node& originNode, Mode mode) {
         for (const auto& edge : originNode.EdgeList()) {
             PassedPath* p = (*this)[edge.EndNodeID];
-            if (p == nullptr) continue;
+            if (p == nullptr)
+                continue;
             if (mode == Mode::AsWritten) {
                 p->passedIDList.push_back(originNode.ID());
                 p->weight = edge.Weight;
@@ -71,9 +73,11 @@ inline const NavigationUtil::Node* GetMinWeightRudeNode(PlanCourse& planCourse,
     double weight = DBL_MAX;
     const NavigationUtil::Node* destNode = nullptr;
     for (const auto& node : nodeList) {
-        if (node.ID() == originID) continue;
+        if (node.ID() == originID)
+            continue;
         PassedPath* pPath = planCourse[node.ID()];
-        if (pPath->beProcessed) continue;
+        if (pPath->beProcessed)
+            continue;
         if (pPath->weight < weight) {
             weight = pPath->weight;
             destNode = &node;
@@ -84,7 +88,8 @@ inline const NavigationUtil::Node* GetMinWeightRudeNode(PlanCourse& planCourse,
 
 inline NavigationUtil::RoutePlanResult GetResult(PlanCourse& planCourse, const std::string& destID) {
     PassedPath* pPath = planCourse[destID];
-    if (pPath == nullptr) return {{}, DBL_MAX};
+    if (pPath == nullptr)
+        return {{}, DBL_MAX};
     return {pPath->passedIDList, pPath->weight};
 }
 
@@ -96,9 +101,11 @@ inline NavigationUtil::RoutePlanResult Paln(const std::vector<NavigationUtil::No
     while (curNode != nullptr) {
         PassedPath* curPath = planCourse[curNode->ID()];
         for (const auto& edge : curNode->EdgeList()) {
-            if (edge.EndNodeID == originID) continue;
+            if (edge.EndNodeID == originID)
+                continue;
             PassedPath* targetPath = planCourse[edge.EndNodeID];
-            if (targetPath == nullptr) continue;
+            if (targetPath == nullptr)
+                continue;
             double tempWeight = curPath->weight + edge.Weight;
             if (tempWeight < targetPath->weight) {
                 targetPath->weight = tempWeight;

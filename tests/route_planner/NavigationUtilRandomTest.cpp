@@ -20,9 +20,11 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
     int n = sizeDist(rng);
     std::vector<Node> nodes;
     std::vector<int> order(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
     std::shuffle(order.begin(), order.end(), rng);  // ids not in list order
-    for (int i : order) nodes.emplace_back("N" + std::to_string(i));
+    for (int i : order)
+        nodes.emplace_back("N" + std::to_string(i));
 
     const double weights[] = {0, 1, 1, 2, 3, 0.1, 0.2, 0.3, 0.7, 1.5};
     std::uniform_int_distribution<int> degree(0, 5);
@@ -34,10 +36,12 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
         int d = degree(rng);
         for (int k = 0; k < d; ++k) {
             int roll = coin(rng);
-            std::string to = roll < 8 ? "X" + std::to_string(pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
+            std::string to =
+                roll < 8 ? "X" + std::to_string(pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
             double w = roll % 3 == 0 ? anyWeight(rng) : weights[pickWeight(rng)];
             node.addEdge(to, w);
-            if (coin(rng) < 15) node.addEdge(to, coin(rng) < 50 ? w : weights[pickWeight(rng)]);
+            if (coin(rng) < 15)
+                node.addEdge(to, coin(rng) < 50 ? w : weights[pickWeight(rng)]);
         }
     }
     return nodes;
@@ -50,7 +54,8 @@ TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
         std::mt19937 rng(seed);
         auto nodes = randomGraph(rng);
         std::vector<const Node*> pointers;
-        for (const auto& n : nodes) pointers.push_back(&n);
+        for (const auto& n : nodes)
+            pointers.push_back(&n);
         NavigationUtil::Graph compiled(nodes);
         std::uniform_int_distribution<size_t> pick(0, nodes.size() - 1);
 
@@ -59,14 +64,15 @@ TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
             std::string dest = q == 0 ? "X0" : nodes[pick(rng)].ID();
             auto expected = literal::Paln(nodes, origin, dest, literal::Mode::Mended);
             SCOPED_TRACE("seed " + std::to_string(seed) + " " + origin + " -> " + dest);
-            for (const auto& got : {NavigationUtil::Paln(nodes, origin, dest),
-                                    NavigationUtil::Paln(pointers, origin, dest),
-                                    NavigationUtil::Paln(compiled, origin, dest)}) {
+            for (const auto& got :
+                 {NavigationUtil::Paln(nodes, origin, dest), NavigationUtil::Paln(pointers, origin, dest),
+                  NavigationUtil::Paln(compiled, origin, dest)}) {
                 ASSERT_EQ(got.getPassedNodeIDs(), expected.getPassedNodeIDs());
                 ASSERT_EQ(got.getWeight(), expected.getWeight());
             }
             ++queries;
-            if (expected.getPassedNodeIDs().size() >= 2) ++reachedMultiHop;
+            if (expected.getPassedNodeIDs().size() >= 2)
+                ++reachedMultiHop;
         }
     }
     // The generator must produce real routes, or the comparison above proves little.

@@ -20,10 +20,12 @@ struct Link {
 // Nodes in the given order, edges added in the given order.
 std::vector<Node> graph(const std::vector<std::string>& ids, const std::vector<Link>& links) {
     std::vector<Node> nodes;
-    for (const auto& id : ids) nodes.emplace_back(id);
+    for (const auto& id : ids)
+        nodes.emplace_back(id);
     for (const auto& l : links) {
         for (auto& n : nodes) {
-            if (n.ID() == l.from) n.addEdge(l.to, l.weight);
+            if (n.ID() == l.from)
+                n.addEdge(l.to, l.weight);
         }
     }
     return nodes;
@@ -38,13 +40,16 @@ struct PlanCase {
     double expectWeight;
 };
 
-void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 //   A --1--> B --1--> C --1--> D
 //    \--4---------->/         ^
 //              B -----5-------/
 const std::vector<std::string> kABCD = {"A", "B", "C", "D"};
-const std::vector<Link> kExample = {{"A", "B", 1}, {"A", "C", 4}, {"B", "C", 1}, {"C", "D", 1}, {"B", "D", 5}};
+const std::vector<Link> kExample = {
+    {"A", "B", 1}, {"A", "C", 4}, {"B", "C", 1}, {"C", "D", 1}, {"B", "D", 5}};
 constexpr double U = NavigationUtil::kUnreached;
 
 const std::vector<PlanCase> kCases = {
@@ -55,17 +60,37 @@ const std::vector<PlanCase> kCases = {
     {"destination is origin", kABCD, kExample, "A", "A", {}, U},
     {"destination not in list", kABCD, kExample, "A", "Z", {}, U},
     // A->B->D and A->C->D both cost 2: B settles first (list order), C's path is not strictly lighter.
-    {"equal cost: first found stays", kABCD, {{"A", "B", 1}, {"A", "C", 1}, {"B", "D", 1}, {"C", "D", 1}}, "A",
-     "D", {"A", "B"}, 2},
+    {"equal cost: first found stays",
+     kABCD,
+     {{"A", "B", 1}, {"A", "C", 1}, {"B", "D", 1}, {"C", "D", 1}},
+     "A",
+     "D",
+     {"A", "B"},
+     2},
     // Same graph with C listed before B: now C settles first and its path stays.
-    {"equal cost follows list order", {"A", "C", "B", "D"},
-     {{"A", "B", 1}, {"A", "C", 1}, {"B", "D", 1}, {"C", "D", 1}}, "A", "D", {"A", "C"}, 2},
-    {"edge back to origin ignored", kABCD, {{"A", "B", 1}, {"B", "A", 0}, {"B", "C", 1}}, "A", "C", {"A", "B"},
+    {"equal cost follows list order",
+     {"A", "C", "B", "D"},
+     {{"A", "B", 1}, {"A", "C", 1}, {"B", "D", 1}, {"C", "D", 1}},
+     "A",
+     "D",
+     {"A", "C"},
+     2},
+    {"edge back to origin ignored",
+     kABCD,
+     {{"A", "B", 1}, {"B", "A", 0}, {"B", "C", 1}},
+     "A",
+     "C",
+     {"A", "B"},
      2},
     {"edge to missing id ignored", kABCD, {{"A", "X", 0}, {"A", "B", 2}, {"B", "X", 0}}, "A", "B", {"A"}, 2},
     {"zero weights", kABCD, {{"A", "B", 0}, {"B", "C", 0}, {"C", "D", 0}, {"A", "D", 0}}, "A", "D", {"A"}, 0},
-    {"lighter path through more nodes", kABCD, {{"A", "D", 10}, {"A", "B", 1}, {"B", "C", 1}, {"C", "D", 1}},
-     "A", "D", {"A", "B", "C"}, 3},
+    {"lighter path through more nodes",
+     kABCD,
+     {{"A", "D", 10}, {"A", "B", 1}, {"B", "C", 1}, {"C", "D", 1}},
+     "A",
+     "D",
+     {"A", "B", "C"},
+     3},
 };
 
 class PlanTable : public testing::TestWithParam<PlanCase> {};
@@ -88,14 +113,14 @@ TEST_P(PlanTable, PlannerAndReferenceAgree) {
     EXPECT_EQ(reference.getWeight(), c.expectWeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(NavigationUtil, PlanTable, testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(NavigationUtil, PlanTable, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n) {
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    return n;
+});
 
 TEST(NavigationUtil, RepeatedOriginEdgeListsOriginOnceWithLightestWeight) {
     // The reference as first written lists A twice (a zero-length first segment) and keeps the later
@@ -147,7 +172,8 @@ TEST(NavigationUtil, NegativeOrNanWeightIsRejected) {
 TEST(NavigationUtil, PointerListPlansLikeValueList) {
     auto nodes = graph(kABCD, kExample);
     std::vector<const Node*> pointers;
-    for (const auto& n : nodes) pointers.push_back(&n);
+    for (const auto& n : nodes)
+        pointers.push_back(&n);
     auto r = NavigationUtil::Paln(pointers, "A", "D");
     EXPECT_EQ(r.getPassedNodeIDs(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(r.getWeight(), 3);

@@ -6,7 +6,9 @@
 
 namespace {
 
-const NavigationUtil::Node& nodeAt(const std::vector<NavigationUtil::Node>& list, size_t i) { return list[i]; }
+const NavigationUtil::Node& nodeAt(const std::vector<NavigationUtil::Node>& list, size_t i) {
+    return list[i];
+}
 const NavigationUtil::Node& nodeAt(const std::vector<const NavigationUtil::Node*>& list, size_t i) {
     return *list[i];
 }
@@ -26,15 +28,16 @@ std::string duplicateMessage(std::string_view id) {
 // equals a scan of the list that takes the first strictly smallest weight.
 class Search {
 public:
-    Search(size_t n, int origin) : weight_(n, NavigationUtil::kUnreached), pred_(n, -1), done_(n, 0),
-                                   origin_(origin) {
+    Search(size_t n, int origin)
+        : weight_(n, NavigationUtil::kUnreached), pred_(n, -1), done_(n, 0), origin_(origin) {
         heap_.reserve(64);
     }
 
     // Origin edges: each reached node starts with the origin as its only passed id; of several edges to
     // one node the lightest counts.
     void seed(int to, double w) {
-        if (to < 0 || to == origin_) return;
+        if (to < 0 || to == origin_)
+            return;
         size_t t = static_cast<size_t>(to);
         if (pred_[t] < 0) {
             weight_[t] = w;
@@ -46,7 +49,8 @@ public:
     }
     void pushSeeds() {
         for (int i : seeded_) {
-            if (weight_[static_cast<size_t>(i)] < NavigationUtil::kUnreached) push(i);
+            if (weight_[static_cast<size_t>(i)] < NavigationUtil::kUnreached)
+                push(i);
         }
     }
 
@@ -57,7 +61,8 @@ public:
             auto [w, i] = heap_.back();
             heap_.pop_back();
             size_t u = static_cast<size_t>(i);
-            if (done_[u] || w != weight_[u]) continue;  // stale entry
+            if (done_[u] || w != weight_[u])
+                continue;  // stale entry
             done_[u] = 1;
             return i;
         }
@@ -65,13 +70,15 @@ public:
     }
 
     void relax(int cur, int to, double w) {
-        if (to < 0 || to == origin_) return;
+        if (to < 0 || to == origin_)
+            return;
         size_t t = static_cast<size_t>(to);
         double nw = weight_[static_cast<size_t>(cur)] + w;
         if (weight_[t] > nw) {
             weight_[t] = nw;
             pred_[t] = cur;
-            if (nw < NavigationUtil::kUnreached) push(to);
+            if (nw < NavigationUtil::kUnreached)
+                push(to);
         }
     }
 
@@ -82,11 +89,13 @@ public:
         for (int p = pred_[static_cast<size_t>(dest)]; p >= 0 && chain.size() < weight_.size();
              p = pred_[static_cast<size_t>(p)]) {
             chain.push_back(p);
-            if (p == origin_) break;
+            if (p == origin_)
+                break;
         }
         std::vector<std::string> ids;
         ids.reserve(chain.size());
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) ids.push_back(idOf(*it));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            ids.push_back(idOf(*it));
         return {std::move(ids), weight_[static_cast<size_t>(dest)]};
     }
 
@@ -121,10 +130,12 @@ NavigationUtil::RoutePlanResult planList(const List& nodeList, std::string_view 
         }
     }
     auto originIt = index.find(originID);
-    if (originIt == index.end()) throw NavigationUtil::PlanError(NavigationUtil::kOriginMissing);
+    if (originIt == index.end())
+        throw NavigationUtil::PlanError(NavigationUtil::kOriginMissing);
     int origin = originIt->second;
     auto destIt = index.find(destID);
-    if (destIt == index.end() || destIt->second == origin) return {};
+    if (destIt == index.end() || destIt->second == origin)
+        return {};
     int dest = destIt->second;
 
     auto lookup = [&](std::string_view id) {
@@ -157,7 +168,8 @@ void NavigationUtil::Graph::build(const List& nodeList) {
     index_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const std::string& id = nodeAt(nodeList, i).ID();
-        if (!index_.emplace(id, static_cast<int>(i)).second) throw PlanError(duplicateMessage(id));
+        if (!index_.emplace(id, static_cast<int>(i)).second)
+            throw PlanError(duplicateMessage(id));
         ids_.push_back(id);
     }
     edgeBegin_.reserve(n + 1);
@@ -167,7 +179,8 @@ void NavigationUtil::Graph::build(const List& nodeList) {
         for (const auto& e : node.EdgeList()) {
             checkWeight(node, e);
             int to = indexOf(e.EndNodeID);
-            if (to < 0) continue;
+            if (to < 0)
+                continue;
             edgeTo_.push_back(to);
             edgeWeight_.push_back(e.Weight);
         }
@@ -175,8 +188,12 @@ void NavigationUtil::Graph::build(const List& nodeList) {
     }
 }
 
-NavigationUtil::Graph::Graph(const std::vector<Node>& nodeList) { build(nodeList); }
-NavigationUtil::Graph::Graph(const std::vector<const Node*>& nodeList) { build(nodeList); }
+NavigationUtil::Graph::Graph(const std::vector<Node>& nodeList) {
+    build(nodeList);
+}
+NavigationUtil::Graph::Graph(const std::vector<const Node*>& nodeList) {
+    build(nodeList);
+}
 
 int NavigationUtil::Graph::indexOf(std::string_view id) const {
     auto it = index_.find(id);
@@ -196,9 +213,11 @@ NavigationUtil::RoutePlanResult NavigationUtil::Paln(const std::vector<const Nod
 NavigationUtil::RoutePlanResult NavigationUtil::Paln(const Graph& graph, std::string_view originID,
                                                      std::string_view destID) {
     int origin = graph.indexOf(originID);
-    if (origin < 0) throw PlanError(kOriginMissing);
+    if (origin < 0)
+        throw PlanError(kOriginMissing);
     int dest = graph.indexOf(destID);
-    if (dest < 0 || dest == origin) return {};
+    if (dest < 0 || dest == origin)
+        return {};
 
     Search search(graph.size(), origin);
     auto o = static_cast<size_t>(origin);
@@ -209,7 +228,8 @@ NavigationUtil::RoutePlanResult NavigationUtil::Paln(const Graph& graph, std::st
     for (int cur = search.pop(); cur >= 0 && cur != dest; cur = search.pop()) {
         auto c = static_cast<size_t>(cur);
         for (int k = graph.edgeBegin_[c]; k < graph.edgeBegin_[c + 1]; ++k) {
-            search.relax(cur, graph.edgeTo_[static_cast<size_t>(k)], graph.edgeWeight_[static_cast<size_t>(k)]);
+            search.relax(cur, graph.edgeTo_[static_cast<size_t>(k)],
+                         graph.edgeWeight_[static_cast<size_t>(k)]);
         }
     }
     return search.result(dest, [&](int i) { return graph.id(i); });

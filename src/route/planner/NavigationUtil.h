@@ -86,8 +86,8 @@ public:
         };
         std::vector<std::string> ids_;
         std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
-        std::vector<int> edgeBegin_;   // edges of node i: [edgeBegin_[i], edgeBegin_[i + 1])
-        std::vector<int> edgeTo_;      // end node position
+        std::vector<int> edgeBegin_;  // edges of node i: [edgeBegin_[i], edgeBegin_[i + 1])
+        std::vector<int> edgeTo_;     // end node position
         std::vector<double> edgeWeight_;
     };
 

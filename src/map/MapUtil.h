@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "map/MapEnums.h"
+#include "map/MapJson.h"
+#include "route/planner/NavigationUtil.h"
+
+/// A map data text or folder that cannot be loaded; the message names the file or floor and the fault.
+class MapDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Remaining route length in whole metres, with the visitor's and the target's floor.
+struct DisInfo {
+    int dis = 0;
+    int target = 0;
+    int now = 0;
+};
+
+/// Process-wide holder of the building's map data (per floor), the place name table, the shared
+/// route-target state and the small map helpers many screens use. No instances; reset() for tests.
+class MapUtil {
+public:
+    MapUtil() = delete;
+
+    // ---- Map data sets ------------------------------------------------------------------------------
+    // Each Init* reads one kind for floors 1, 2, 3 (texts in that order). A kind loads once per run: a
+    // second load, or a text that is not {"datas": [...]} of that kind, throws MapDataError and leaves
+    // what was loaded before unchanged.
+    static void InitPointData(std::string_view _text1, std::string_view _text2, std::string_view _text3);
+    static void InitObstacleData(std::string_view _text1, std::string_view _text2, std::string_view _text3);
+    static void InitObstacleBtnData(std::string_view _text1, std::string_view _text2,
+                                    std::string_view _text3);
+    static void InitObstacleWenData(std::string_view _text1, std::string_view _text2,
+                                    std::string_view _text3);
+
+    // The floor's records in file order; an empty list for a floor without that kind of data.
+    static const std::vector<PointJson>& getPointNodes(int floor);
+    static const std::vector<ObstacleJson>& getObstacles(int floor);
+    static const std::vector<ObstacleBtnJson>& getBtnObstacles(int floor);
+    static const std::vector<TextShowJson>& getWenObstacles(int floor);
+
+    // The first road point of the floor named exactly `name` (indexed, not scanned), or null.
+    static const PointJson* getItem(std::string_view name, int floor);
+    // Renames the road point at `index` of the floor (the scene population's duplicate mark) and keeps
+    // the name index in step. Throws std::out_of_range for a bad floor or index.
+    static void renamePoint(int floor, std::size_t index, std::string newName);
+    // Appends "*" to the second occurrence of each name on the floor, once (the scene population's rule).
+    static void markDuplicateNames(int floor);
+
+    static inline PointGroup pointGroup1, pointGroup2, pointGroup3;
+    static inline ObstacleGroup obstacleGroup1, obstacleGroup2, obstacleGroup3;
+    static inline ObstacleBtnGroup obstacleBtnGroup1, obstacleBtnGroup2, obstacleBtnGroup3;
+    static inline ObstacleWenGroup obstacleWenGroup1, obstacleWenGroup2, obstacleWenGroup3;
+    static inline std::map<int, std::vector<PointJson>> dicPoints;
+    static inline std::map<int, std::vector<ObstacleJson>> dicObStacles;
+    static inline std::map<int, std::vector<ObstacleBtnJson>> dicBtnObStacles;
+    static inline std::map<int, std::vector<TextShowJson>> dicWenObStacles;
+
+    // ---- Map folder ---------------------------------------------------------------------------------
+    // A building is a folder of obstacles_F.json, points_F.json, buttons_F.json, labels_F.json (F = 1..3)
+    // and calibration.json. The folder is a run-time setting; the default is data/map of the source tree.
+    static std::filesystem::path mapFolder();
+    static void setMapFolder(std::filesystem::path folder);
+    static std::filesystem::path defaultMapFolder();
+    // Reads and checks all thirteen texts first, then sets the shared calibration and loads the four
+    // kinds (obstacles, road points, buttons, labels). Throws MapDataError naming the file.
+    static void loadFolder(const std::filesystem::path& folder);
+    static void loadFolder() { loadFolder(mapFolder()); }
+    // The calibration record of the loaded folder.
+    static inline CalibrationJson calibrationJson;
+
+    // ---- Edge weights and the road graph ------------------------------------------------------------
+    // Scene distance from `point` to the floor's road point named `name` under the shared map
+    // calibration; 0 when there is no such point.
+    static float getDistence(const PointJson& point, std::string_view name, int floor);
+    // The floor's road points as planner nodes (id = name, one edge per link, as listed), weighted by
+    // getDistence.
+    static std::vector<NavigationUtil::Node> buildRoadGraph(int floor);
+
+    // ---- Place names (filled from the service) ------------------------------------------------------
+    static inline std::map<std::string, std::string> dicNodeNames;
+    // dicNodeNames[key], or "" when absent.
+    static std::string strNodeName(const std::string& key);
+
+    // ---- Shared route-target state ------------------------------------------------------------------
+    static inline int nowFloor = 0;
+    static inline int targetFloor = 0;
+    static inline NavigaEnum navigaEnum = NavigaEnum::Localtion;
+    static inline std::optional<NavigationJson> navigationJson;
+    static inline std::string imgUrl;
+    static inline bool bLineIng = false;
+
+    // ---- Route length -------------------------------------------------------------------------------
+    // Scene units that correspond to 12 metres.
+    static constexpr float taDis = 0.7786475f;
+    // Planar distance of two floor-local scene points in metres (z ignored).
+    static float getDis(engine::Vector3 v1, engine::Vector3 v2);
+    // Length of the remaining route points (consecutive pairs, whole metres) with the two floors.
+    static DisInfo getdisInfo(const std::vector<engine::Vector3>& remaining);
+    // The same over the points remainingRouteSource gives (the route manager sets it); none: 0 metres.
+    static DisInfo getdisInfo();
+    static inline std::function<std::vector<engine::Vector3>()> remainingRouteSource;
+
+    // ---- Shelf text ---------------------------------------------------------------------------------
+    // Shelf code -> region text + position text, "" for an unknown region prefix; bWithC has no effect.
+    static std::string getBookName(std::string_view name, bool bWithC = false);
+    // Digit part -> position text (row, side, column, layer), "" for an unknown layout.
+    static std::string getQY(std::string_view digits);
+
+    // ---- Tests --------------------------------------------------------------------------------------
+    // Forgets everything above (data, index, folder setting, state, shared calibration).
+    static void reset();
+};
