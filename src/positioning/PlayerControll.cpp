@@ -1,0 +1,63 @@
+#include "positioning/PlayerControll.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "map/Calibration.h"
+
+namespace {
+
+// The floor model is the object three levels above the marker.
+engine::GameObject* floorModelOf(const PlayerControll& marker) {
+    engine::GameObject* g = &marker.gameObject();
+    for (int up = 0; up < 3 && g; ++up) g = g->parent();
+    return g;
+}
+
+}  // namespace
+
+bool PlayerControll::floorModelActive() const {
+    engine::GameObject* model = floorModelOf(*this);
+    return model && model->activeInHierarchy();
+}
+
+PlayerControll* PlayerControll::I() {
+    for (PlayerControll* marker : All()) {
+        if (marker->floorModelActive()) {
+            cached_ = marker;
+            return marker;
+        }
+    }
+    return cached_.get();
+}
+
+std::vector<PlayerControll*> PlayerControll::All() {
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return {};
+    return scene->findObjectsOfType<PlayerControll>(true);
+}
+
+PlayerControll* PlayerControll::IF(int floorNumber) {
+    for (PlayerControll* marker : All()) {
+        if (marker->floor == floorNumber) return marker;
+    }
+    return nullptr;
+}
+
+void PlayerControll::resetForTests() { cached_.reset(); }
+
+engine::Vector3 PlayerControll::GetVector(const ObstacleItem& item) const {
+    // The calibration is one set shared by every floor's PostionCompare.
+    return Calibration::shared().getMapWorldPoint(item);
+}
+
+void PlayerControll::SetStartAndEnd(engine::Vector3 vstart, engine::Vector3 vend, bool /*is3d*/) {
+    if (mTfStart) mTfStart->setLocalPosition({vstart.x + 0.01f, vstart.y + 0.24f, 0});
+    if (mTfEnd) mTfEnd->setLocalPosition({vend.x + 0.01f, vend.y + 0.24f, 0});
+    if (mTfStart) mTfStart->gameObject().setActive(true);
+    if (mTfEnd) mTfEnd->gameObject().setActive(true);
+}
+
+void PlayerControll::HideStartAndEnd() {
+    if (mTfStart) mTfStart->gameObject().setActive(false);
+    if (mTfEnd) mTfEnd->gameObject().setActive(false);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "map/MapJson.h"
+
+class PostionCompare;
+
+// The visitor's marker on one floor model, with that floor's route start and end pins.
+//
+// Each floor model carries one marker three levels below the model's root (model / pan root / map root /
+// marker); the map root carries the floor's PostionCompare.
+class PlayerControll : public engine::Component {
+public:
+    // The marker of the floor model now shown: the first whose floor model is active. When none
+    // qualifies the last one found is returned, or none when it is gone.
+    static PlayerControll* I();
+    // Every marker in the scene, shown or not.
+    static std::vector<PlayerControll*> All();
+    // The marker of `floor`, or none.
+    static PlayerControll* IF(int floor);
+    // Forgets the cached marker (tests start from a fresh scene).
+    static void resetForTests();
+
+    int userFloor() const { return floor; }
+    // Scene position of an obstacle corner, in this floor's local scene coordinates.
+    engine::Vector3 GetVector(const ObstacleItem& item) const;
+
+    // Shows the pins just above the first and last node of the shown route, in the floor plane.
+    void SetStartAndEnd(engine::Vector3 vstart, engine::Vector3 vend, bool is3d);
+    void HideStartAndEnd();
+
+    // Whether the floor model that carries this marker is active.
+    bool floorModelActive() const;
+
+    // Scene settings.
+    int floor = 0;
+    engine::Handle<PostionCompare> postionCom;
+    engine::Handle<engine::Transform> mTfStart;
+    engine::Handle<engine::Transform> mTfEnd;
+
+private:
+    static inline engine::Handle<PlayerControll> cached_;
+};

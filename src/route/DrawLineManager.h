@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "map/MapEnums.h"
+
+// Holds the route piece shown on the displayed floor, follows the visitor along it after every frame
+// (passed points, arrival, the end of a floor's part) and removes the drawn lines.
+class DrawLineManager : public engine::Component {
+public:
+    // The single manager of the scene, or none.
+    static DrawLineManager* I();
+
+    // The current piece, in walking order.
+    std::vector<engine::Transform*> roadTransforms() const;
+    void setRoads(const std::vector<engine::Transform*>& tfs);
+    // Points of the piece not yet passed (floor-local positions).
+    std::vector<engine::Vector3> remainingPoints() const;
+
+    // Draws `tfs` on the shown floor, shows the pins and starts following one frame later.
+    void ShowRoad(LocalState localState, const std::vector<engine::Transform*>& tfs);
+    // Stops following and hides the shown floor's line and the pins.
+    void Hide();
+    // Stops following, hides the pins and removes the line objects of every floor.
+    void End();
+
+    LocalState nowLocalState() const { return _localState; }
+    bool ShowIng() const { return bStart; }
+    bool bClear() const { return _bClear; }
+    // Whether the visitor reached the end of the piece on the target floor (since the last ShowRoad).
+    bool arrived() const { return arrived_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+private:
+    engine::Routine startFollowing();
+
+    std::vector<engine::Handle<engine::Transform>> _roads;
+    std::vector<engine::Handle<engine::Transform>> mRealRoads;
+    LocalState _localState = LocalState::Normal;
+    bool bStart = false;
+    bool _bClear = false;
+    bool arrived_ = false;
+
+    static inline engine::Handle<DrawLineManager> cached_;
+};

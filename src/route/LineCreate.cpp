@@ -1,0 +1,16 @@
+#include "route/LineCreate.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+void LineCreate::Create(const std::vector<LineJson>& jsons) {
+    _json = jsons;
+    for (const LineJson& run : _json) {
+        engine::GameObject* strip = mObjModel.instantiate(&transform());
+        strip->transform().setParent(&transform(), false);
+        strip->setActive(true);
+        strip->transform().setLocalPosition(run.position);
+        strip->transform().setLocalEulerAngles(run.angle);
+        if (LineStrip* sprite = strip->getComponent<LineStrip>()) sprite->size = {0.1f, run.length};
+    }
+}

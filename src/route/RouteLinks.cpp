@@ -1,0 +1,26 @@
+#include "route/RouteLinks.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "platform/Log.h"
+#include "positioning/PlayerControll.h"
+
+namespace routelinks {
+
+void showToast(std::string_view text) { platform::Log::info("toast: " + std::string(text)); }
+
+int displayedFloor() {
+    PlayerControll* marker = PlayerControll::I();
+    return marker && marker->floorModelActive() ? marker->floor : 0;
+}
+
+void displayFloor(int floor) {
+    for (PlayerControll* marker : PlayerControll::All()) {
+        engine::GameObject* model = &marker->gameObject();
+        for (int up = 0; up < 3 && model; ++up) model = model->parent();
+        if (model) model->setActive(marker->floor == floor);
+    }
+}
+
+}  // namespace routelinks
