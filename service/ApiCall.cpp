@@ -1,0 +1,50 @@
+#include "service/ApiCall.h"
+
+#include <algorithm>
+
+namespace service {
+
+int64_t ServiceShared::randomId() {
+    std::lock_guard lock(rngMutex_);
+    int64_t id = 0;
+    while (id == 0) {
+        id = static_cast<int64_t>(rng_() >> 1);
+    }
+    return id;
+}
+
+std::string ServiceShared::pictureUrl(const std::string& path) const {
+    if (path.empty() || path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0) {
+        return path;
+    }
+    return publicUrl + (path.front() == '/' ? "" : "/") + path;
+}
+
+PageRequest readPage(const RequestBody& body, int64_t defaultSize, int64_t maxSize) {
+    PageRequest page;
+    page.pageNum = std::max<int64_t>(1, body.integer("pageNum"));
+    int64_t size = body.integer("pageSize");
+    page.pageSize = size <= 0 ? defaultSize : std::min(size, maxSize);
+    // Keeps the offset arithmetic far from overflow whatever page number arrives.
+    page.pageNum = std::min<int64_t>(page.pageNum, 1'000'000'000 / page.pageSize + 1);
+    return page;
+}
+
+std::string likeEscape(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            escaped.push_back('\\');
+        }
+        escaped.push_back(c);
+    }
+    return escaped;
+}
+
+size_t utf8Length(const std::string& text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace service

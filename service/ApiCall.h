@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "service/Database.h"
+#include "service/RequestBody.h"
+
+namespace service {
+
+using Json = nlohmann::ordered_json;
+
+// State shared by every request of one service instance.
+struct ServiceShared {
+    std::string publicUrl;
+    std::function<int64_t()> clock;
+
+    // A random positive 63-bit number (user ids), safe to call from any request thread.
+    int64_t randomId();
+    // A picture path of the store made into an address under publicUrl; full addresses stay.
+    std::string pictureUrl(const std::string& path) const;
+
+private:
+    std::mutex rngMutex_;
+    std::mt19937_64 rng_{std::random_device{}()};
+};
+
+// One request being answered: its body, the caller's user id (0 = guest), a connection and the time.
+struct ApiCall {
+    const RequestBody& body;
+    int64_t userId;
+    Db& db;
+    ServiceShared& shared;
+    int64_t nowMs;
+};
+
+// Who may call an operation: anybody (guests included), or only a user the service knows.
+enum class Access { Guest, Member };
+
+// One POST operation: its path, who may call it, and the handler that returns the reply's data.
+struct ApiRoute {
+    std::string path;
+    Access access;
+    std::function<Json(ApiCall&)> handler;
+};
+
+// Reads a page request (pageNum from 1, pageSize) and clamps it to sane bounds.
+struct PageRequest {
+    int64_t pageNum = 1;
+    int64_t pageSize = 10;
+    int64_t offset() const { return (pageNum - 1) * pageSize; }
+};
+PageRequest readPage(const RequestBody& body, int64_t defaultSize, int64_t maxSize);
+
+// Escapes a user text for a LIKE pattern with ESCAPE '\'.
+std::string likeEscape(const std::string& text);
+// Number of Unicode characters of a UTF-8 text.
+size_t utf8Length(const std::string& text);
+
+std::vector<ApiRoute> userRoutes();
+std::vector<ApiRoute> bookRoutes();
+std::vector<ApiRoute> placeRoutes();
+std::vector<ApiRoute> noticeRoutes();
+
+}  // namespace service

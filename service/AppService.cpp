@@ -1,0 +1,277 @@
+#include "service/AppService.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+
+#include "service/ApiCall.h"
+#include "service/ApiError.h"
+#include "service/ConnectionPool.h"
+#include "service/Schema.h"
+#include "service/SeedLoader.h"
+#include "service/ServiceLog.h"
+#include "service/TimeText.h"
+
+namespace service {
+
+namespace {
+
+constexpr size_t kMaxBodyBytes = 1024 * 1024;
+constexpr const char* kJsonType = "application/json;charset=utf-8";
+
+std::string envelope(int code, const std::string& message, const Json& data) {
+    Json reply = Json::object();
+    reply["code"] = code;
+    reply["msg"] = message;
+    reply["data"] = data;
+    // Stored texts may hold broken UTF-8 from a client; replace it rather than fail the reply.
+    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The caller's user id from the "APPUSERID" header: absent or 0 is a guest.
+int64_t userIdFrom(const httplib::Request& request) {
+    if (!request.has_header("APPUSERID")) {
+        return 0;
+    }
+    std::string text = request.get_header_value("APPUSERID");
+    int64_t id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || id < 0) {
+        throw ApiError(400, "APPUSERID must be a user id in decimal digits");
+    }
+    return id;
+}
+
+std::string statusMessage(int status) {
+    switch (status) {
+        case 400:
+            return "bad request";
+        case 404:
+            return "no such operation or file";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "request body is larger than 1 MiB";
+        case 414:
+            return "request address is too long";
+        default:
+            return status >= 500 ? "service failure" : "request refused";
+    }
+}
+
+std::string hostForUrl(const std::string& bind) {
+    if (bind == "0.0.0.0" || bind.empty()) {
+        return "127.0.0.1";
+    }
+    if (bind == "::") {
+        return "[::1]";
+    }
+    if (bind.find(':') != std::string::npos) {
+        return "[" + bind + "]";
+    }
+    return bind;
+}
+
+}  // namespace
+
+std::string defaultSeedDir() {
+    return SG_DEFAULT_SEED_DIR;
+}
+
+void prepareStore(const std::filesystem::path& db, const std::filesystem::path& seedDir) {
+    Db store(db.string());
+    createSchema(store);
+    if (isSeeded(store)) {
+        return;
+    }
+    if (!std::filesystem::is_directory(seedDir)) {
+        throw SeedError("seed folder " + seedDir.string() + " does not exist (set it with --seed)");
+    }
+    auto started = std::chrono::steady_clock::now();
+    SeedCounts counts = importSeed(store, seedDir);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    ServiceLog::info("seeded " + db.string() + " from " + seedDir.string() + ": " +
+                     std::to_string(counts.books) + " books, " + std::to_string(counts.holdings) +
+                     " holdings, " + std::to_string(counts.places) + " places, " +
+                     std::to_string(counts.notices) + " notices, " + std::to_string(counts.manual) +
+                     " manual entries in " + std::to_string(ms.count()) + " ms");
+}
+
+AppService::AppService(ServiceOptions options) : options_(std::move(options)) {
+    if (options_.seedDir.empty()) {
+        options_.seedDir = defaultSeedDir();
+    }
+    if (options_.threads == 0) {
+        options_.threads = 1;
+    }
+}
+
+AppService::~AppService() {
+    stop();
+}
+
+bool AppService::running() const {
+    return server_ != nullptr && server_->is_running();
+}
+
+std::string AppService::baseUrl() const {
+    bool tls = !options_.certFile.empty();
+    return std::string(tls ? "https://" : "http://") + hostForUrl(options_.bind) + ":" +
+           std::to_string(port_);
+}
+
+void AppService::start() {
+    if (server_ != nullptr) {
+        throw std::runtime_error("the service is already started");
+    }
+    if (options_.db.empty()) {
+        throw std::runtime_error("no database file given (--db FILE)");
+    }
+    if (options_.certFile.empty() != options_.keyFile.empty()) {
+        throw std::runtime_error("HTTPS needs both a certificate (--cert) and its key (--key)");
+    }
+    prepareStore(options_.db, options_.seedDir);
+    pool_ = std::make_unique<ConnectionPool>(options_.db.string(), options_.threads + 2);
+    shared_ = std::make_unique<ServiceShared>();
+    shared_->clock = options_.clock ? options_.clock : systemNowMs;
+
+    if (!options_.certFile.empty()) {
+        for (const auto& file : {options_.certFile, options_.keyFile}) {
+            if (!std::filesystem::is_regular_file(file)) {
+                throw std::runtime_error("cannot read " + file.string());
+            }
+        }
+        auto tls = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
+        if (!tls->is_valid()) {
+            throw std::runtime_error("certificate " + options_.certFile.string() + " or key " +
+                                     options_.keyFile.string() + " is not usable");
+        }
+        server_ = std::move(tls);
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    size_t threads = options_.threads;
+    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server_->set_payload_max_length(kMaxBodyBytes);
+    server_->set_keep_alive_max_count(100000);
+    server_->set_keep_alive_timeout(5);
+    installRoutes();
+
+    if (options_.port == 0) {
+        port_ = server_->bind_to_any_port(options_.bind);
+    } else {
+        port_ = server_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
+    }
+    if (port_ < 0) {
+        std::string where = options_.bind + ":" + std::to_string(options_.port);
+        server_.reset();
+        throw std::runtime_error("cannot listen on " + where + " (address in use or not available)");
+    }
+    shared_->publicUrl = options_.publicUrl.empty() ? baseUrl() : options_.publicUrl;
+    while (!shared_->publicUrl.empty() && shared_->publicUrl.back() == '/') {
+        shared_->publicUrl.pop_back();
+    }
+    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            throw std::runtime_error("the listener did not start within 10 seconds");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void AppService::stop() {
+    if (server_ == nullptr) {
+        return;
+    }
+    server_->stop();
+    if (listener_.joinable()) {
+        listener_.join();
+    }
+    server_.reset();
+}
+
+void AppService::installRoutes() {
+    std::vector<ApiRoute> routes;
+    for (auto part : {userRoutes(), bookRoutes(), placeRoutes(), noticeRoutes()}) {
+        for (auto& route : part) {
+            routes.push_back(std::move(route));
+        }
+    }
+    for (const ApiRoute& route : routes) {
+        server_->Post(route.path,
+                      [this, route](const httplib::Request& request, httplib::Response& response) {
+                          answer(route, request, response);
+                      });
+    }
+    for (const char* folder : {"covers", "icons"}) {
+        auto dir = options_.seedDir / folder;
+        if (std::filesystem::is_directory(dir)) {
+            server_->set_mount_point(std::string("/") + folder, dir.string());
+        }
+    }
+    httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        response.set_content(envelope(response.status, statusMessage(response.status), nullptr), kJsonType);
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    server_->set_error_handler(onError);
+    server_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.set_content(envelope(500, statusMessage(500), nullptr), kJsonType);
+        });
+}
+
+void AppService::answer(const ApiRoute& route, const httplib::Request& request, httplib::Response& response) {
+    auto started = std::chrono::steady_clock::now();
+    int status = 200;
+    std::string message = "success";
+    Json data;
+    try {
+        // The open-app request is how a device gets its id, so it never carries one.
+        int64_t userId = route.path == "/app/user/openApp" ? 0 : userIdFrom(request);
+        RequestBody body = RequestBody::parse(request.body);
+        auto db = pool_->acquire();
+        if (userId != 0) {
+            auto known = db->prepare("SELECT 1 FROM users WHERE id = ?1");
+            known.bind(1, userId);
+            if (!known.step()) {
+                throw ApiError(401, "unknown user id " + std::to_string(userId));
+            }
+        }
+        if (route.access == Access::Member && userId == 0) {
+            throw ApiError(401, "this operation needs a user id: open the app first");
+        }
+        ApiCall call{body, userId, *db, *shared_, shared_->clock()};
+        data = route.handler(call);
+    } catch (const ApiError& error) {
+        status = error.status();
+        message = error.what();
+    } catch (const DbError& error) {
+        status = 500;
+        message = "the service could not read or write its store";
+        ServiceLog::error(route.path + ": " + error.what());
+    } catch (const std::exception& error) {
+        status = 500;
+        message = "internal service failure";
+        ServiceLog::error(route.path + ": " + error.what());
+    }
+    response.status = status;
+    response.set_content(envelope(status, message, status == 200 ? data : Json()), kJsonType);
+    if (ServiceLog::enabled(ServiceLogLevel::Debug)) {
+        auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        ServiceLog::debug("POST " + route.path + " " + std::to_string(status) + " " +
+                          std::to_string(us.count()) + " us");
+    }
+}
+
+}  // namespace service

@@ -1,0 +1,186 @@
+#include "service/Database.h"
+
+#include <utility>
+
+namespace service {
+
+Statement::Statement(Db& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+
+Statement::~Statement() {
+    if (stmt_ != nullptr) {
+        db_->giveBack(stmt_);
+    }
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), stepped_(other.stepped_) {}
+
+Statement& Statement::bind(int index, int64_t value) {
+    rewindIfStepped();
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) {
+        db_->fail("bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    rewindIfStepped();
+    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) {
+        db_->fail("bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view value) {
+    rewindIfStepped();
+    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+        db_->fail("bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    rewindIfStepped();
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) {
+        db_->fail("bind");
+    }
+    return *this;
+}
+
+void Statement::rewindIfStepped() {
+    if (stepped_) {
+        sqlite3_reset(stmt_);
+        stepped_ = false;
+    }
+}
+
+bool Statement::step() {
+    stepped_ = true;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    db_->fail(sqlite3_sql(stmt_));
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+int64_t Statement::getInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double Statement::getDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string Statement::getText(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    if (text == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+Db::Db(const std::string& path) : path_(path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError("cannot open database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 10000);
+    exec("PRAGMA journal_mode=WAL");
+    // FULL makes every commit survive a power loss, not only a crash of the process.
+    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA foreign_keys=ON");
+}
+
+Db::~Db() {
+    for (auto& [sql, stmt] : cache_) {
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db_);
+}
+
+void Db::exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error != nullptr ? error : "unknown error";
+        sqlite3_free(error);
+        throw DbError("database " + path_ + ": " + message + " (in: " + sql.substr(0, 80) + ")");
+    }
+}
+
+Statement Db::prepare(const std::string& sql) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end()) {
+        sqlite3_stmt* stmt = found->second;
+        cache_.erase(found);
+        return Statement(*this, stmt);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+        fail(sql);
+    }
+    return Statement(*this, stmt);
+}
+
+void Db::giveBack(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    std::string sql = sqlite3_sql(stmt);
+    if (cache_.count(sql) != 0) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_.emplace(std::move(sql), stmt);
+}
+
+int64_t Db::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Db::changes() const {
+    return sqlite3_changes(db_);
+}
+
+void Db::fail(std::string_view what) const {
+    throw DbError("database " + path_ + ": " + sqlite3_errmsg(db_) +
+                  " (in: " + std::string(what.substr(0, 80)) + ")");
+}
+
+Transaction::Transaction(Db& db) : db_(db) {
+    db_.exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.exec("ROLLBACK");
+        } catch (const DbError&) {
+            // The transaction is already gone (SQLite rolled it back itself); nothing to undo.
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.exec("COMMIT");
+    done_ = true;
+}
+
+}  // namespace service

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// A failure reported by SQLite, with the statement or file it concerns.
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Db;
+
+// One prepared statement: bind parameters by position (from 1), step through rows, read columns.
+class Statement {
+public:
+    Statement(Db& db, sqlite3_stmt* stmt);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bind(int index, std::string_view value);
+    Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+    Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+    Statement& bindNull(int index);
+
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    int64_t getInt(int column) const;
+    double getDouble(int column) const;
+    std::string getText(int column) const;
+    bool isNull(int column) const;
+
+private:
+    // Binding after a step starts the statement over (keeping earlier bindings).
+    void rewindIfStepped();
+
+    Db* db_;
+    sqlite3_stmt* stmt_;
+    bool stepped_ = false;
+};
+
+// One SQLite connection in WAL mode with a busy timeout and a cache of prepared statements.
+class Db {
+public:
+    explicit Db(const std::string& path);
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // Runs SQL text without parameters (schema, pragmas, transaction control).
+    void exec(const std::string& sql);
+    // A statement for SQL with bound parameters; reused across calls (only one use at a time).
+    Statement prepare(const std::string& sql);
+    int64_t lastInsertId() const;
+    int changes() const;
+    sqlite3* handle() const { return db_; }
+    const std::string& path() const { return path_; }
+
+    [[noreturn]] void fail(std::string_view what) const;
+
+private:
+    friend class Statement;
+    void giveBack(sqlite3_stmt* stmt);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+};
+
+// Runs a write transaction (BEGIN IMMEDIATE) that rolls back unless commit() is called.
+class Transaction {
+public:
+    explicit Transaction(Db& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Db& db_;
+    bool done_ = false;
+};
+
+}  // namespace service

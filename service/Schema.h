@@ -1,0 +1,13 @@
+#pragma once
+
+#include "service/Database.h"
+
+namespace service {
+
+// Creates every table and index of the service's store when they are missing.
+void createSchema(Db& db);
+
+// True once a seed has been imported into this database.
+bool isSeeded(Db& db);
+
+}  // namespace service
