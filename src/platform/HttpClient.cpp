@@ -186,17 +186,26 @@ const HttpOptions& HttpClient::options() const {
 }
 
 HttpTransfer HttpClient::post(const std::string& url, std::string body, const HttpHeaders& headers) {
-    return start(url, true, std::move(body), headers);
+    return start(url, true, std::move(body), headers, options_);
+}
+
+HttpTransfer HttpClient::post(const std::string& url, std::string body, const HttpHeaders& headers,
+                              const HttpOptions& options) {
+    return start(url, true, std::move(body), headers, options);
 }
 
 HttpTransfer HttpClient::get(const std::string& url, const HttpHeaders& headers) {
-    return start(url, false, {}, headers);
+    return start(url, false, {}, headers, options_);
+}
+
+HttpTransfer HttpClient::get(const std::string& url, const HttpHeaders& headers, const HttpOptions& options) {
+    return start(url, false, {}, headers, options);
 }
 
 HttpTransfer HttpClient::start(const std::string& url, bool isPost, std::string body,
-                               const HttpHeaders& headers) {
+                               const HttpHeaders& headers, const HttpOptions& options) {
     auto state = std::make_shared<detail::HttpTransferState>();
-    state->maxReplyBytes = options_.maxReplyBytes;
+    state->maxReplyBytes = options.maxReplyBytes;
     auto failAtOnce = [&](const std::string& text) {
         Log::error("http: " + text);
         state->reply.networkError = true;
@@ -226,11 +235,11 @@ HttpTransfer HttpClient::start(const std::string& url, bool isPost, std::string 
     // Certificate checks stay on whatever the deployment; a private CA replaces the system store.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+    if (!options.caFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     }
-    if (options_.timeout.count() > 0) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+    if (options.timeout.count() > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
     }
     if (isPost) {
         state->upload = std::move(body);
@@ -283,6 +292,15 @@ void HttpClient::poll() {
     for (const auto& [easy, result] : finished) {
         core_->complete(easy, result);
     }
+}
+
+void HttpClient::pollForFrame(uint64_t frame) {
+    if (polledAnyFrame_ && frame == lastPolledFrame_) {
+        return;
+    }
+    polledAnyFrame_ = true;
+    lastPolledFrame_ = frame;
+    poll();
 }
 
 size_t HttpClient::inFlight() const {

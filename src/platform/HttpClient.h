@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,21 +54,29 @@ public:
     void setOptions(HttpOptions options);
     const HttpOptions& options() const;
 
-    // POST of a raw body with extra request headers.
+    // POST of a raw body with extra request headers, under the client's options or the given ones.
     HttpTransfer post(const std::string& url, std::string body, const HttpHeaders& headers = {});
+    HttpTransfer post(const std::string& url, std::string body, const HttpHeaders& headers,
+                      const HttpOptions& options);
     // GET of the body as bytes (pictures); follows a few redirects.
     HttpTransfer get(const std::string& url, const HttpHeaders& headers = {});
+    HttpTransfer get(const std::string& url, const HttpHeaders& headers, const HttpOptions& options);
 
     // Advances every transfer without waiting and completes the finished ones.
     void poll();
+    // Polls unless this frame was already polled: every waiter may call it, the work is done once.
+    void pollForFrame(uint64_t frame);
     // Number of transfers not yet finished.
     size_t inFlight() const;
 
 private:
-    HttpTransfer start(const std::string& url, bool isPost, std::string body, const HttpHeaders& headers);
+    HttpTransfer start(const std::string& url, bool isPost, std::string body, const HttpHeaders& headers,
+                       const HttpOptions& options);
 
     std::shared_ptr<detail::HttpCore> core_;
     HttpOptions options_;
+    uint64_t lastPolledFrame_ = 0;
+    bool polledAnyFrame_ = false;
 };
 
 }  // namespace platform
