@@ -7,6 +7,7 @@ Run all: python3 tools/mapgen/test_mapgen.py; one group: ... test_mapgen.py Comm
 import copy
 import json
 import os
+import re
 import sys
 import unittest
 from collections import deque
@@ -179,6 +180,37 @@ class CommittedMapTest(unittest.TestCase):
                             seen.add(q)
                             queue.append(q)
                 self.assertEqual(set(pts) - seen, set())
+
+    def test_node_names_follow_the_grammar(self):
+        region_ids = {p["regionId"] for p in self.places}
+        column_part = re.compile(r"^(STET|3F[1-5]Q|2F[EW]|3F[EWS])\d{2}[AB]\d{2}$|^(2FS)\d{4}$")
+        range_part = re.compile(r"^(YLQ|QCZ|SKGJ|ZKGJ)#(\d+),(\d+)$")
+        for f in FLOORS:
+            for name, p in self.points(f).items():
+                kind = p["localState"]
+                with self.subTest(floor=f, name=name):
+                    if re.fullmatch(rf"W{f}-\d{{4}}", name):
+                        self.assertEqual(kind, 3)
+                    elif re.fullmatch(rf"LT{f}[A-Z]", name):
+                        self.assertEqual(kind, 0)
+                    elif re.fullmatch(rf"DT{f}[A-Z]", name):
+                        self.assertEqual(kind, 1)
+                    elif re.fullmatch(rf"LZ{f}F\d{{3}}", name):
+                        self.assertEqual(kind, 2)
+                        self.assertIn(name, region_ids)
+                    else:
+                        self.assertEqual(kind, 3)
+                        parts = name.split("_")
+                        ranges = [range_part.match(q) for q in parts]
+                        columns = [column_part.match(q) for q in parts]
+                        self.assertTrue(all(r or c for r, c in zip(ranges, columns)), "a part of no known form")
+                        # Range parts come first, so ranges pair with their own entries by position too.
+                        self.assertEqual([bool(r) for r in ranges], sorted((bool(r) for r in ranges), reverse=True))
+                        prefixes = {(r or c).group(1) or c.group(2) for r, c in zip(ranges, columns)}
+                        self.assertEqual(len(prefixes), 1, "parts of one node belong to one zone")
+                        for r in filter(None, ranges):
+                            lo, hi = int(r.group(2)), int(r.group(3))
+                            self.assertTrue(1 <= lo <= hi <= 99 and (lo >= 10 or hi > 10), f"range {lo},{hi}")
 
     def test_stairs_and_elevators_pair_across_floors(self):
         for f in FLOORS:
