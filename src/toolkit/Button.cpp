@@ -1,0 +1,28 @@
+#include "toolkit/Button.h"
+
+#include "engine/GameObject.h"
+#include "toolkit/Canvas.h"
+
+namespace toolkit {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) {
+        return false;
+    }
+    for (engine::GameObject* g = &gameObject(); g != nullptr; g = g->parent()) {
+        if (auto* group = g->getComponent<CanvasGroup>(); group != nullptr && group->enabled() && !group->interactable) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Button::OnPointerClick(PointerEventData& /*e*/) { Press(); }
+
+void Button::Press() {
+    if (IsInteractable()) {
+        onClick.Invoke();
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,237 @@
+#include "toolkit/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Graphic.h"
+
+namespace toolkit {
+
+ClipRect ClipRect::intersect(const ClipRect& o) const {
+    return {std::max(minX, o.minX), std::max(minY, o.minY), std::min(maxX, o.maxX), std::min(maxY, o.maxY)};
+}
+
+bool rectContains(const engine::RectTransform& rect, engine::Vector2 canvasPoint) {
+    const engine::Vector3 local = rect.inverseTransformPoint({canvasPoint.x, canvasPoint.y, 0});
+    return rect.rect().contains(local.xy());
+}
+
+namespace {
+
+void visitTree(engine::GameObject& object, CanvasVisit parent, const std::function<bool(const CanvasVisit&)>& visit) {
+    if (!object.activeSelf() || object.destroyPending()) {
+        return;
+    }
+    CanvasVisit here = parent;
+    here.object = &object;
+    if (auto* group = object.getComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+        here.alpha *= group->alpha;
+        here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
+        here.interactable = here.interactable && group->interactable;
+    }
+    if (!visit(here)) {
+        return;
+    }
+    if (auto* mask = object.getComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(&object.transform())) {
+            engine::Vector3 corners[4];
+            rt->worldCorners(corners);
+            ClipRect own{1e9f, 1e9f, -1e9f, -1e9f};
+            for (const auto& c : corners) {
+                own.minX = std::min(own.minX, c.x);
+                own.minY = std::min(own.minY, c.y);
+                own.maxX = std::max(own.maxX, c.x);
+                own.maxY = std::max(own.maxY, c.y);
+            }
+            here.clip = here.clip.intersect(own);
+        }
+    }
+    // Children may be added while visiting (a handler reacting): walk a snapshot.
+    std::vector<engine::GameObject*> children;
+    children.reserve(object.children().size());
+    for (const auto& child : object.children()) {
+        children.push_back(child.get());
+    }
+    for (engine::GameObject* child : children) {
+        visitTree(*child, here, visit);
+    }
+}
+
+}  // namespace
+
+void forEachCanvasObject(const engine::Scene& scene, const std::function<bool(const CanvasVisit&)>& visit) {
+    std::vector<std::pair<int, engine::GameObject*>> canvases;
+    for (const auto& root : scene.roots()) {
+        if (auto* canvas = root->getComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+            canvases.emplace_back(canvas->sortingOrder, root.get());
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, root] : canvases) {
+        visitTree(*root, CanvasVisit{}, visit);
+    }
+}
+
+EventSystem* EventSystem::current() {
+    static engine::Handle<EventSystem> cached;
+    engine::Scene* scene = engine::Scene::current();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    if (EventSystem* es = cached.get(); es != nullptr && &es->scene() == scene && !es->destroyPending()) {
+        return es;
+    }
+    cached = scene->findObjectOfType<EventSystem>(true);
+    return cached.get();
+}
+
+Graphic* EventSystem::raycast(engine::Vector2 position) const {
+    Graphic* top = nullptr;
+    forEachCanvasObject(scene(), [&](const CanvasVisit& v) {
+        if (!v.blocksRaycasts) {
+            return true;
+        }
+        for (auto* g : v.object->getComponents<Graphic>()) {
+            if (g->raycastTarget && g->isActiveAndEnabled() && v.clip.contains(position)) {
+                if (auto* rt = g->rectTransform(); rt != nullptr && rectContains(*rt, position)) {
+                    top = g;
+                }
+            }
+        }
+        return true;
+    });
+    return top;
+}
+
+bool EventSystem::isPointerPressedOnUI(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it != presses_.end() && it->second.onUI;
+}
+
+void EventSystem::SetSelectedGameObject(engine::GameObject* object) {
+    engine::GameObject* old = selected_.get();
+    if (old == object) {
+        return;
+    }
+    selected_ = object;
+    if (old != nullptr) {
+        if (auto* h = findHandler<ISelectHandler>(old)) {
+            h->OnDeselect();
+        }
+    }
+    if (object != nullptr) {
+        if (auto* h = findHandler<ISelectHandler>(object)) {
+            h->OnSelect();
+        }
+    }
+}
+
+namespace {
+
+template <class T>
+engine::GameObject* objectOf(T* handler) {
+    auto* component = dynamic_cast<engine::Component*>(handler);
+    return component != nullptr ? &component->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void EventSystem::pointerDown(int pointerId, engine::Vector2 position) {
+    Press press;
+    press.data.pointerId = pointerId;
+    press.data.position = position;
+    press.data.pressPosition = position;
+    Graphic* hit = raycast(position);
+    press.onUI = hit != nullptr;
+    engine::GameObject* hitObject = hit != nullptr ? &hit->gameObject() : nullptr;
+    press.hit = hitObject;
+    press.press = objectOf(findHandler<IPointerClickHandler>(hitObject));
+    press.drag = objectOf(findHandler<IDragHandler>(hitObject));
+    // Touching anything moves the focus to the selectable touched, or clears it.
+    auto* selectable = findHandler<ISelectHandler>(hitObject);
+    auto& stored = presses_[pointerId] = press;
+    SetSelectedGameObject(objectOf(selectable));
+    if (auto* down = findHandler<IPointerDownHandler>(hitObject)) {
+        stored.downUp = objectOf(down);
+        down->OnPointerDown(stored.data);
+    }
+}
+
+void EventSystem::pointerMove(int pointerId, engine::Vector2 position) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) {
+        return;
+    }
+    Press& p = it->second;
+    p.data.delta = position - p.data.position;
+    p.data.position = position;
+    engine::GameObject* dragObject = p.drag.get();
+    if (dragObject == nullptr) {
+        if ((position - p.data.pressPosition).magnitude() >= dragThreshold) {
+            p.eligibleForClick = false;
+        }
+        return;
+    }
+    auto* handler = findHandler<IDragHandler>(dragObject);
+    if (handler == nullptr) {
+        return;
+    }
+    if (!p.data.dragging) {
+        if ((position - p.data.pressPosition).magnitude() < dragThreshold) {
+            return;
+        }
+        p.data.dragging = true;
+        // A drag cancels the tap of the widget pressed.
+        p.eligibleForClick = false;
+        handler->OnBeginDrag(p.data);
+    }
+    handler->OnDrag(p.data);
+}
+
+void EventSystem::pointerUp(int pointerId, engine::Vector2 position) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) {
+        return;
+    }
+    Press p = it->second;
+    presses_.erase(it);
+    p.data.delta = position - p.data.position;
+    p.data.position = position;
+    if (engine::GameObject* down = p.downUp.get()) {
+        if (auto* up = findHandler<IPointerUpHandler>(down)) {
+            up->OnPointerUp(p.data);
+        }
+    }
+    if (p.data.dragging) {
+        if (engine::GameObject* dragObject = p.drag.get()) {
+            if (auto* handler = findHandler<IDragHandler>(dragObject)) {
+                handler->OnEndDrag(p.data);
+            }
+        }
+    }
+    engine::GameObject* pressed = p.press.get();
+    if (pressed == nullptr || !p.eligibleForClick) {
+        return;
+    }
+    Graphic* hit = raycast(position);
+    auto* releaseHandler = findHandler<IPointerClickHandler>(hit != nullptr ? &hit->gameObject() : nullptr);
+    if (releaseHandler != nullptr && objectOf(releaseHandler) == pressed) {
+        releaseHandler->OnPointerClick(p.data);
+    }
+}
+
+void EventSystem::textInput(const std::string& utf8) {
+    if (auto* h = findHandler<ITextInputHandler>(selected_.get())) {
+        h->OnTextInput(utf8);
+    }
+}
+
+void EventSystem::editKey(EditKey key) {
+    if (auto* h = findHandler<ITextInputHandler>(selected_.get())) {
+        h->OnEditKey(key);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,271 @@
+// Widgets on a canvas: taps, drags, focus and typed text, scroll views, drop-downs, layout.
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "toolkit/Button.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Dropdown.h"
+#include "toolkit/EventSystem.h"
+#include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/Layout.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Text.h"
+
+using namespace toolkit;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+RectTransform* rt(GameObject* o) { return dynamic_cast<RectTransform*>(&o->transform()); }
+
+// A UI object of `size` whose centre is at `centre` of its parent (parent's centre = origin).
+GameObject* box(const std::string& name, engine::Transform* parent, Vector2 centre, Vector2 size) {
+    GameObject* o = GameObject::createUI(name, parent);
+    rt(o)->setSizeDelta(size);
+    rt(o)->setAnchoredPosition(centre);
+    return o;
+}
+
+struct CanvasFixture : ::testing::Test {
+    engine::Scene scene;
+    GameObject* canvas = nullptr;
+    EventSystem* events = nullptr;
+
+    void SetUp() override {
+        canvas = Canvas::createScreenCanvas("Canvas");
+        events = GameObject::create("EventSystem")->addComponent<EventSystem>();
+    }
+    // A button with an image, centred at canvas point `at` (canvas origin = lower-left corner).
+    Button* button(const std::string& name, Vector2 at, Vector2 size, int* taps, engine::Transform* parent = nullptr) {
+        const Vector2 centre = at - Vector2{375, 667};
+        GameObject* o = box(name, parent ? parent : &canvas->transform(), centre, size);
+        o->addComponent<Image>();
+        auto* b = o->addComponent<Button>();
+        b->onClick.AddListener([taps] { ++*taps; });
+        return b;
+    }
+    void tap(Vector2 p) {
+        events->pointerDown(0, p);
+        events->pointerUp(0, p);
+    }
+};
+
+}  // namespace
+
+TEST_F(CanvasFixture, TapIsPressAndReleaseOnTheSameButton) {
+    int a = 0;
+    int b = 0;
+    button("A", {100, 100}, {100, 100}, &a);
+    button("B", {300, 100}, {100, 100}, &b);
+
+    tap({100, 100});
+    EXPECT_EQ(a, 1);
+    // Press on A, release on B: nobody is tapped.
+    events->pointerDown(0, {100, 100});
+    events->pointerUp(0, {300, 100});
+    // Press on A, wander past the drag threshold and come back: still no tap (it was a drag).
+    events->pointerDown(0, {100, 100});
+    events->pointerMove(0, {120, 130});
+    events->pointerMove(0, {100, 100});
+    events->pointerUp(0, {100, 100});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    // Tapping beside every button hits nothing.
+    EXPECT_FALSE(events->isPointerOverUI({600, 600}));
+    EXPECT_TRUE(events->isPointerOverUI({140, 140}));
+}
+
+TEST_F(CanvasFixture, TouchesSkipHiddenDisabledAndBlockedWidgets) {
+    int under = 0;
+    int over = 0;
+    button("Under", {200, 200}, {200, 200}, &under);
+    Button* top = button("Over", {200, 200}, {100, 100}, &over);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+        int expectUnder;
+        int expectOver;
+    };
+    auto* image = top->gameObject().getComponent<Image>();
+    auto* group = top->gameObject().addComponent<CanvasGroup>();
+    const Case cases[] = {
+        {"drawn on top", [] {}, [] {}, 0, 1},
+        {"inactive", [&] { top->gameObject().setActive(false); }, [&] { top->gameObject().setActive(true); }, 1, 0},
+        {"image disabled", [&] { image->setEnabled(false); }, [&] { image->setEnabled(true); }, 1, 0},
+        {"not a raycast target", [&] { image->raycastTarget = false; }, [&] { image->raycastTarget = true; }, 1, 0},
+        {"group lets touches through", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }, 1,
+         0},
+        // An uninteractable button still catches the touch but does not fire.
+        {"not interactable", [&] { top->interactable = false; }, [&] { top->interactable = true; }, 0, 0},
+        {"group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        under = over = 0;
+        c.change();
+        tap({200, 200});
+        EXPECT_EQ(under, c.expectUnder) << c.what;
+        EXPECT_EQ(over, c.expectOver) << c.what;
+        c.undo();
+    }
+}
+
+TEST_F(CanvasFixture, MaskClipsTouchesAndRotationIsHonoured) {
+    GameObject* view = box("View", &canvas->transform(), {0, 0}, {200, 200});  // 275..475 x 567..767
+    view->addComponent<RectMask2D>();
+    int inside = 0;
+    // A button poking out of the viewport to the right.
+    button("Wide", {475, 667}, {200, 50}, &inside, &view->transform());
+    tap({450, 667});
+    EXPECT_EQ(inside, 1);
+    tap({520, 667});  // on the button but outside the mask
+    EXPECT_EQ(inside, 1);
+
+    int turned = 0;
+    Button* b = button("Turned", {375, 200}, {300, 20}, &turned);
+    b->transform().setLocalEulerAngles({0, 0, 90});
+    tap({375, 320});  // along the turned bar
+    tap({500, 200});  // where the unturned bar would be
+    EXPECT_EQ(turned, 1);
+}
+
+TEST_F(CanvasFixture, InputFieldValidatesLimitsAndFocuses) {
+    GameObject* o = box("Field", &canvas->transform(), {0, 0}, {400, 60});
+    o->addComponent<Image>();
+    auto* field = o->addComponent<InputField>();
+    GameObject* textObject = GameObject::createUI("Text", &o->transform());
+    stretchToParent(*textObject);
+    field->textComponent = textObject->addComponent<Text>();
+    field->characterLimit = 5;
+    field->onValidateInput = [](const std::string&, int, char32_t ch) -> char32_t {
+        return (ch >= U'0' && ch <= U'9') ? ch : 0;
+    };
+    std::vector<std::string> changes;
+    std::vector<std::string> ended;
+    field->onValueChanged.AddListener([&](const std::string& v) { changes.push_back(v); });
+    field->onEndEdit.AddListener([&](const std::string& v) { ended.push_back(v); });
+
+    events->textInput("12");  // not focused yet: ignored
+    EXPECT_EQ(field->text(), "");
+    tap({375, 667});
+    EXPECT_TRUE(field->isFocused());
+    events->textInput("1a2");
+    events->textInput("3<b>45678");
+    EXPECT_EQ(field->text(), "12345");
+    EXPECT_EQ(field->textComponent->text(), "12345");
+    EXPECT_FALSE(field->textComponent->supportRichText);
+    events->editKey(EditKey::Backspace);
+    EXPECT_EQ(field->text(), "1234");
+    EXPECT_EQ(changes, (std::vector<std::string>{"12", "12345", "1234"}));
+    // Tapping elsewhere ends the edit.
+    tap({10, 10});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"1234"}));
+    // Code may set any text; the limit counts characters, not bytes.
+    field->setText("图书馆借阅处");
+    EXPECT_EQ(field->text(), "图书馆借阅");
+}
+
+TEST_F(CanvasFixture, ScrollViewDragsWithinItsContent) {
+    GameObject* view = box("Scroll", &canvas->transform(), {0, 0}, {300, 400});
+    view->addComponent<Image>();
+    view->addComponent<RectMask2D>();
+    auto* scroll = view->addComponent<ScrollRect>();
+    GameObject* content = GameObject::createUI("Content", &view->transform());
+    rt(content)->setAnchors({0, 1}, {1, 1});
+    rt(content)->setPivot({0.5f, 1});
+    rt(content)->setSizeDelta({0, 1000});
+    rt(content)->setAnchoredPosition({0, 0});
+    scroll->content = rt(content);
+    int rowTaps = 0;
+    button("Row", {375, 840}, {300, 50}, &rowTaps, &content->transform());
+    // The row sits at the view's top edge region (content top = 867).
+    rt(content->children()[0].get())->setAnchoredPosition({0, -500});
+
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    events->pointerDown(0, {375, 600});
+    events->pointerMove(0, {375, 700});
+    events->pointerMove(0, {375, 900});
+    events->pointerUp(0, {375, 900});
+    EXPECT_FLOAT_EQ(rt(content)->anchoredPosition().y, 300);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-5f);
+    // Dragging far past the end stops at the bottom of the content.
+    events->pointerDown(0, {375, 600});
+    events->pointerMove(0, {375, 1300});
+    events->pointerUp(0, {375, 1300});
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
+    scroll->setVerticalNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(rt(content)->anchoredPosition().y, 0);
+    EXPECT_EQ(rowTaps, 0);
+}
+
+TEST_F(CanvasFixture, DropdownOpensChoosesAndCloses) {
+    GameObject* o = box("Drop", &canvas->transform(), {0, 0}, {300, 60});
+    o->addComponent<Image>();
+    auto* drop = o->addComponent<Dropdown>();
+    GameObject* caption = GameObject::createUI("Label", &o->transform());
+    stretchToParent(*caption);
+    drop->captionText = caption->addComponent<Text>();
+    drop->AddOptions({"全部", "A 马列主义", "B 哲学"});
+    std::vector<int> chosen;
+    drop->onValueChanged.AddListener([&](int v) { chosen.push_back(v); });
+    EXPECT_EQ(drop->captionText->text(), "全部");
+
+    tap({375, 667});
+    ASSERT_TRUE(drop->isExpanded());
+    // The list hangs below: option 2 is the third row under the drop-down's bottom edge (637).
+    tap({375, 637 - 60 * 2 - 30});
+    EXPECT_FALSE(drop->isExpanded());
+    EXPECT_EQ(drop->value(), 2);
+    EXPECT_EQ(drop->captionText->text(), "B 哲学");
+    drop->SetValueWithoutNotify(0);
+    drop->setValue(99);
+    EXPECT_EQ(drop->value(), 2);
+    EXPECT_EQ(chosen, (std::vector<int>{2, 2}));
+}
+
+TEST_F(CanvasFixture, VerticalLayoutAndContentSizeFitter) {
+    GameObject* list = box("List", &canvas->transform(), {0, 0}, {400, 10});
+    rt(list)->setPivot({0.5f, 1});
+    auto* group = list->addComponent<VerticalLayoutGroup>();
+    group->padding = RectOffset{10, 10, 20, 20};
+    group->spacing = 5;
+    group->childControlWidth = true;
+    group->childControlHeight = true;
+    group->childForceExpandHeight = false;
+    auto* fitter = list->addComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* row = GameObject::createUI("Row" + std::to_string(i), &list->transform());
+        row->addComponent<LayoutElement>()->preferredHeight = 50;
+    }
+    // A text row wraps at the width the group gives it.
+    GameObject* textRow = GameObject::createUI("TextRow", &list->transform());
+    auto* text = textRow->addComponent<Text>();
+    text->fontSize = 20;
+    text->setText("一二三四五六七八九十一二三四五六七八九十一二三四五");  // 25 ideographs of 20 px
+    GameObject* hidden = GameObject::createUI("Hidden", &list->transform());
+    hidden->addComponent<LayoutElement>()->preferredHeight = 999;
+    hidden->setActive(false);
+
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(list));
+    const float textHeight = text->preferredHeight();
+    EXPECT_FLOAT_EQ(rt(textRow)->rect().width, 380);
+    EXPECT_GT(textHeight, 40);  // two lines at 380 px
+    EXPECT_FLOAT_EQ(rt(list)->rect().height, 20 + 3 * 50 + 3 * 5 + textHeight + 20);
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* r = rt(list->children()[i].get());
+        EXPECT_FLOAT_EQ(r->rect().width, 380) << i;
+        EXPECT_FLOAT_EQ(r->rect().height, 50) << i;
+        // Row i's top edge in the list's space (pivot at the top).
+        Vector2 top = (r->localPosition() + engine::Vector3{0, r->rect().y + r->rect().height, 0}).xy();
+        EXPECT_FLOAT_EQ(top.y, -20 - 55.0f * i) << i;
+        EXPECT_FLOAT_EQ(r->localPosition().x + r->rect().x, -190) << i;
+    }
+}
