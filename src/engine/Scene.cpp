@@ -440,6 +440,7 @@ void Scene::tick(double dt) {
     runPendingStarts();
     callList<kUpdateList>();
     routines_.stepFrame(time_.frameCount, time_.time);
+    tweens_.step(dt, time_.frameCount);
     callList<kLateList>();
     routines_.stepEndOfFrame();
     if (renderHook_) {

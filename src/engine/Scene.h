@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ public:
     bool inFrame() const { return inFrame_; }
 
     RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
 
     // Called once per frame after the end-of-frame routines (the renderer draws here).
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
@@ -143,6 +145,7 @@ private:
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     RoutineScheduler routines_;
+    TweenManager tweens_;
     std::function<void()> renderHook_;
 };
 
