@@ -113,35 +113,62 @@ private:
     int origin_;
 };
 
-struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// Positions of the ids of one node list, in an open-addressing table over the list's own strings: one
+// plan indexes every id once, so a node-per-allocation map would cost more than the search itself.
+template <class List>
+class IdIndex {
+public:
+    explicit IdIndex(const List& list) : list_(list) {
+        size_t capacity = 16;
+        while (capacity < list.size() * 2)
+            capacity *= 2;
+        mask_ = capacity - 1;
+        slots_.assign(capacity, -1);
+        hashes_.resize(capacity);
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string_view id = nodeAt(list, i).ID();
+            size_t h = std::hash<std::string_view>{}(id);
+            size_t k = h & mask_;
+            for (; slots_[k] >= 0; k = (k + 1) & mask_) {
+                if (hashes_[k] == h && idAt(slots_[k]) == id)
+                    throw NavigationUtil::PlanError(duplicateMessage(id));
+            }
+            slots_[k] = static_cast<int>(i);
+            hashes_[k] = h;
+        }
+    }
+
+    // Position of the id, or -1.
+    int find(std::string_view id) const {
+        size_t h = std::hash<std::string_view>{}(id);
+        for (size_t k = h & mask_; slots_[k] >= 0; k = (k + 1) & mask_) {
+            if (hashes_[k] == h && idAt(slots_[k]) == id)
+                return slots_[k];
+        }
+        return -1;
+    }
+
+private:
+    std::string_view idAt(int i) const { return nodeAt(list_, static_cast<size_t>(i)).ID(); }
+
+    const List& list_;
+    size_t mask_ = 0;
+    std::vector<int> slots_;
+    std::vector<size_t> hashes_;
 };
-using IdIndex = std::unordered_map<std::string_view, int, Hash, std::equal_to<>>;
 
 template <class List>
 NavigationUtil::RoutePlanResult planList(const List& nodeList, std::string_view originID,
                                          std::string_view destID) {
-    IdIndex index;
-    index.reserve(nodeList.size());
-    for (size_t i = 0; i < nodeList.size(); ++i) {
-        if (!index.emplace(nodeAt(nodeList, i).ID(), static_cast<int>(i)).second) {
-            throw NavigationUtil::PlanError(duplicateMessage(nodeAt(nodeList, i).ID()));
-        }
-    }
-    auto originIt = index.find(originID);
-    if (originIt == index.end())
+    IdIndex<List> index(nodeList);
+    int origin = index.find(originID);
+    if (origin < 0)
         throw NavigationUtil::PlanError(NavigationUtil::kOriginMissing);
-    int origin = originIt->second;
-    auto destIt = index.find(destID);
-    if (destIt == index.end() || destIt->second == origin)
+    int dest = index.find(destID);
+    if (dest < 0 || dest == origin)
         return {};
-    int dest = destIt->second;
 
-    auto lookup = [&](std::string_view id) {
-        auto it = index.find(id);
-        return it == index.end() ? -1 : it->second;
-    };
+    auto lookup = [&](std::string_view id) { return index.find(id); };
     Search search(nodeList.size(), origin);
     const NavigationUtil::Node& originNode = nodeAt(nodeList, static_cast<size_t>(origin));
     for (const auto& e : originNode.EdgeList()) {
