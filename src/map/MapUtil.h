@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,10 @@
 #include "map/MapEnums.h"
 #include "map/MapJson.h"
 #include "route/planner/NavigationUtil.h"
+
+namespace toolkit {
+struct Sprite;
+}
 
 /// A map data text or folder that cannot be loaded; the message names the file or floor and the fault.
 class MapDataError : public std::runtime_error {
@@ -119,6 +124,16 @@ public:
     static std::string getBookName(std::string_view name, bool bWithC = false);
     // Digit part -> position text (row, side, column, layer), "" for an unknown layout.
     static std::string getQY(std::string_view digits);
+
+    // ---- Picture cache (remote images; filled by the UI's loaders in src/ui/UrlUtilImages.h) ------
+    // Address -> picture, added once per address and kept for the run. The picture type stays
+    // opaque here so this library needs no drawing code.
+    static inline std::map<std::string, std::shared_ptr<toolkit::Sprite>> dicImgs;
+    // The cached picture of `address`, or none.
+    static std::shared_ptr<toolkit::Sprite> getImg(const std::string& address) {
+        auto it = dicImgs.find(address);
+        return it == dicImgs.end() ? nullptr : it->second;
+    }
 
     // ---- Tests --------------------------------------------------------------------------------------
     // Forgets everything above (data, index, folder setting, state, shared calibration).

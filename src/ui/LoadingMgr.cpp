@@ -1,0 +1,44 @@
+#include "ui/LoadingMgr.h"
+
+#include "engine/Easing.h"
+#include "ui/SceneInstance.h"
+
+LoadingMgr* LoadingMgr::I() {
+    static engine::Handle<LoadingMgr> cache;
+    return ui::sceneInstance(cache);
+}
+
+void LoadingMgr::Show(bool bLock) {
+    if (t) {
+        t.pause();
+    }
+    if (mObjBar == nullptr || mImgQuan == nullptr) {
+        return;
+    }
+    if (auto* backdrop = mObjBar->getComponent<toolkit::Image>()) {
+        backdrop->setEnabled(bLock);
+    }
+    engine::Transform& spinner = mImgQuan->transform();
+    spinner.setLocalRotation(engine::Quaternion::identity());
+    mObjBar->setActive(true);
+    // Three turns clockwise per cycle at constant speed, for ever.
+    t = engine::localRotate(spinner, {0, 0, -1080}, dur, engine::RotateMode::FastBeyond360)
+            .setEase(engine::Ease::Linear)
+            .setLoops(-1);
+}
+
+void LoadingMgr::Close() {
+    if (mObjBar != nullptr) {
+        mObjBar->setActive(false);
+    }
+}
+
+bool LoadingMgr::isShown() const { return mObjBar != nullptr && mObjBar->activeSelf(); }
+
+bool LoadingMgr::isLocked() const {
+    if (!isShown()) {
+        return false;
+    }
+    auto* backdrop = mObjBar->getComponent<toolkit::Image>();
+    return backdrop != nullptr && backdrop->enabled();
+}
