@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "RouteScene.h"
+#include "platform/Log.h"
+
+namespace {
+
+using routetest::Building;
+using routetest::Pt;
+using Names = std::vector<std::string>;
+
+// Floor 2:
+//
+//   A(0,0) --- B(2,0) --- C(4,0)
+//                |          |
+//              D(2,2) --- E(4,2)  2FE0103#1,12        X(9,9) island
+//
+// Every link is two-way and 2 long, so A-B-C-E and A-B-D-E cost the same.
+const std::vector<Pt> kFloor2 = {
+    {"A", 0, 0, {"B"}},
+    {"B", 2, 0, {"A", "C", "D"}},
+    {"C", 4, 0, {"B", "2FE0103#1,12"}},
+    {"D", 2, 2, {"B", "2FE0103#1,12"}},
+    {"2FE0103#1,12", 4, 2, {"C", "D"}},
+    {"X", 9, 9, {}},
+};
+
+void target(int floor, const std::string& uid) { RoadNodeUtil::navJson = NavJson{floor, uid}; }
+
+TEST(RouteSameFloor, PieceEndsAtTheFirstNodeAnsweringTheKey) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 0.2f, 0.1f);
+    target(2, "2FE010305");
+    RoadNodeUtil::DrawLine("2FE010305", LocalState::Place, "", true, true, true);
+    // Equal costs: the path found first (through C, settled before D) stays.
+    EXPECT_EQ(b.drawnNames(), (Names{"A", "B", "C", "2FE0103#1,12"}));
+    EXPECT_TRUE(RoadNodeUtil::isShowIng);
+    EXPECT_EQ(RoadNodeUtil::endLocalName, "");
+    EXPECT_EQ(MapUtil::targetFloor, 2);
+    EXPECT_EQ(RoadNodeUtil::getBookFloor("2FE010305"), 2);
+    EXPECT_EQ(RoadNodeUtil::getBookFloor("2FE010313"), -1);
+}
+
+TEST(RouteSameFloor, StartAtTheTargetIsTheTargetAlone) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 4.1f, 2.1f);
+    target(2, "2FE0103");
+    RoadNodeUtil::DrawLine("2FE0103", LocalState::Place, "", true, false, false);
+    EXPECT_EQ(b.drawnNames(), (Names{"2FE0103#1,12"}));
+}
+
+TEST(RouteSameFloor, UnreachableTargetIsNoRoute) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 0, 0);
+    target(2, "X");
+    platform::LogCapture log;
+    RoadNodeUtil::DrawLine("X", LocalState::Place, "", false, true, true);
+    EXPECT_TRUE(b.drawnNames().empty());
+    EXPECT_TRUE(log.contains("路径规划失败"));
+    EXPECT_FALSE(RoadNodeUtil::isShowIng);
+    EXPECT_EQ(floorCompare(*b.floors->model(2))->lineOf(LocalState::Place), nullptr);
+}
+
+TEST(RouteSameFloor, NoNodeInReachOrNoKeyDrawsNothing) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 6.5f, 6.5f);  // 3.5 from X, farther from the rest
+    target(2, "C");
+    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    EXPECT_TRUE(b.drawnNames().empty());
+    b.standAt(2, 0, 0);
+    target(2, "NOPE");
+    RoadNodeUtil::DrawLine("NOPE", LocalState::Place, "", false, true, true);
+    EXPECT_TRUE(b.drawnNames().empty());
+}
+
+// Start node choice: the nearest node N1 lies behind a wall along y = 1; N2 is clear.
+//
+//   N1 (1, 1.5)
+//   ===========  wall (0,0.9)-(2,0.9)-(2,1)-(0,1)
+//   visitor (1, 0.5)
+//   N2 (1, -1)
+TEST(RouteStartNode, SkipsANodeBehindAWall) {
+    std::vector<Pt> pts = {{"N1", 1, 1.5f, {"N2"}}, {"N2", 1, -1, {"N1"}}};
+    Building b({}, pts, {}, {{{0, 0.9f}, {2, 0.9f}, {2, 1}, {0, 1}}});
+    b.standAt(2, 1, 0.5f);
+    ASSERT_NE(RoadNodeUtil::GetRoadNode(), nullptr);
+    EXPECT_EQ(RoadNodeUtil::GetRoadNode()->strNodeName(), "N2");
+    // Standing inside the wall every line crosses it: the nearest node is still the start.
+    b.standAt(2, 1, 0.95f);
+    EXPECT_EQ(RoadNodeUtil::GetRoadNode()->strNodeName(), "N1");
+}
+
+TEST(RouteStartNode, AllBlockedGivesTheNearest) {
+    std::vector<Pt> pts = {{"N1", 1, 1.5f, {}}, {"N2", 1.5f, 2, {}}};
+    Building b({}, pts, {}, {{{0, 0.9f}, {2, 0.9f}, {2, 1}, {0, 1}}});
+    b.standAt(2, 1, 0.5f);
+    EXPECT_EQ(RoadNodeUtil::GetRoadNode()->strNodeName(), "N1");
+}
+
+TEST(RouteStartNode, CandidatesNeverOfferWalkways) {
+    std::vector<Pt> pts = {{"W", 0, 0, {}}, {"S", 1, 0, {}, LocalState::Stairs}, {"P", 2, 0, {}, LocalState::Place}};
+    Building b({}, pts, {});
+    PlayerControll* marker = b.standAt(2, 0, 0);
+    Names names;
+    for (RoadNode* n : RoadNodeUtil::getNearPosition(marker->transform(), 2)) names.push_back(n->strNodeName());
+    EXPECT_EQ(names, (Names{"S", "P"}));
+}
+
+// Floor 2 with stairs S2 4.0 away and an elevator L2 farther; both arrive on floor 3.
+//
+//   floor 2:  S2(4,0) --- V(0,0) --- L2(-e,0)
+//   floor 3:  S3(4,0) --- M(0,0) --- L3(-8,0) ; T3 target beside M
+std::vector<Pt> crossFloor2(float elevatorAt) {
+    return {
+        {"V", 0, 0, {"S2", "L2"}},
+        {"S2", 4, 0, {"V"}, LocalState::Stairs, {{3, "S3"}}},
+        {"L2", -elevatorAt, 0, {"V"}, LocalState::Elevator, {{3, "L3"}}},
+    };
+}
+const std::vector<Pt> kCross3 = {
+    {"S3", 4, 0, {"M"}, LocalState::Stairs, {{2, "S2"}}},
+    {"M", 0, 0, {"S3", "L3", "T3"}},
+    {"L3", -8, 0, {"M"}, LocalState::Elevator, {{2, "L2"}}},
+    {"T3", 0, 2, {"M"}},
+};
+
+TEST(RouteAcrossFloors, ElevatorUnlessFiveFartherThanTheStairs) {
+    struct Case {
+        float elevatorAt;
+        LocalState prefer;
+        Names piece;
+        int stateIdx;
+        std::string arrival;
+    };
+    const Case cases[] = {
+        {8.9f, LocalState::Place, {"V", "L2"}, 1, "L3"},
+        {9.0f, LocalState::Place, {"V", "S2"}, 0, "S3"},
+        {8.9f, LocalState::Stairs, {"V", "S2"}, 0, "S3"},
+        {20.0f, LocalState::Elevator, {"V", "L2"}, 1, "L3"},
+    };
+    for (const Case& c : cases) {
+        Building b({}, crossFloor2(c.elevatorAt), kCross3);
+        b.standAt(2, 0, 0);
+        target(3, "T3");
+        RoadNodeUtil::DrawLine("T3", c.prefer, "", false, true, true);
+        EXPECT_EQ(b.drawnNames(), c.piece) << c.elevatorAt;
+        EXPECT_EQ(RoadNodeUtil::stateIdx, c.stateIdx) << c.elevatorAt;
+        EXPECT_EQ(RoadNodeUtil::startLocalName, c.arrival) << c.elevatorAt;
+        EXPECT_EQ(RoadNodeUtil::endLocalName, "T3");
+        EXPECT_EQ(MapUtil::targetFloor, 3);
+
+        // Reaching floor 3: its piece starts at the arrival node.
+        b.floors->show(3);
+        RoadNodeUtil::DrawLine("T3", LocalState::Place, RoadNodeUtil::startLocalName, false, true, false);
+        Names expected = c.arrival == "L3" ? Names{"L3", "M", "T3"} : Names{"S3", "M", "T3"};
+        EXPECT_EQ(b.drawnNames(), expected) << c.elevatorAt;
+    }
+}
+
+TEST(RouteAcrossFloors, TargetOnFloorOneFromAnotherFloorIsRefused) {
+    Building b(kCross3, crossFloor2(8), kCross3);
+    b.standAt(3, 0, 0);
+    target(1, "T3");
+    platform::LogCapture log;
+    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true);
+    EXPECT_TRUE(log.contains("toast: 路径规划失败"));
+    EXPECT_TRUE(b.drawnNames().empty());
+}
+
+TEST(RouteAcrossFloors, NoLinkBetweenTheFloorsIsNoRoute) {
+    Building b({}, kFloor2, kCross3);
+    b.standAt(2, 0, 0);
+    target(3, "T3");
+    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true);
+    EXPECT_TRUE(b.drawnNames().empty());
+    RoadNode* link = nullptr;
+    EXPECT_EQ(RoadNodeUtil::getTragetName(2, 3, LocalState::Place, link), "");
+    EXPECT_EQ(link, nullptr);
+}
+
+// Drawing and following on floor 2 (the kFloor2 graph).
+TEST(RouteDrawing, SameKindLineIsReusedOnlyForTheSamePiece) {
+    Building b({}, kFloor2, {});
+    PostionCompare* com = floorCompare(*b.floors->model(2));
+    b.standAt(2, 0, 0);
+    target(2, "C");
+    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    LineCreate* first = com->lineOf(LocalState::Place);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->lineJson().size(), 1u);  // A-B-C is one straight run
+    EXPECT_EQ(first->lineJson()[0].iEND, 2);
+
+    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    EXPECT_EQ(com->lineOf(LocalState::Place), first);
+
+    target(2, "D");
+    RoadNodeUtil::DrawLine("D", LocalState::Place, "", false, true, true);
+    b.floors->step();
+    LineCreate* second = com->lineOf(LocalState::Place);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    ASSERT_EQ(second->lineJson().size(), 2u);  // A-B, then the turn to D
+    EXPECT_FLOAT_EQ(second->lineJson()[1].angle.z, 0);
+    EXPECT_EQ(second->transform().childCount(), 2);
+}
+
+TEST(RouteDrawing, FollowingCountsTheRemainingLengthAndArrives) {
+    Building b({}, kFloor2, {});
+    PlayerControll* marker = b.standAt(2, 0, 0.5f);
+    target(2, "C");
+    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    DrawLineManager* manager = DrawLineManager::I();
+    EXPECT_TRUE(marker->mTfStart->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(marker->mTfEnd->localPosition().x, 4.01f);
+    EXPECT_FLOAT_EQ(marker->mTfEnd->localPosition().y, 0.24f);
+    EXPECT_FALSE(manager->ShowIng());
+    b.floors->step();
+    ASSERT_TRUE(manager->ShowIng());
+    // A-B-C is 4 scene units: 4 / 0.7786475 * 12 metres.
+    EXPECT_EQ(MapUtil::getdisInfo().dis, 61);
+    // Standing on the first point passes it: B-C remains.
+    marker->transform().setLocalPosition({0, 0, 0});
+    b.floors->step();
+    EXPECT_EQ(MapUtil::getdisInfo().dis, 30);
+    marker->transform().setLocalPosition({3.7f, 0, 0});
+    b.floors->step();
+    EXPECT_TRUE(manager->arrived());
+    EXPECT_FALSE(manager->ShowIng());
+}
+
+TEST(RouteDrawing, EndRemovesTheLinesOfEveryFloor) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 0, 0);
+    target(2, "C");
+    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    DrawLineManager::I()->End();
+    EXPECT_TRUE(DrawLineManager::I()->bClear());
+    EXPECT_EQ(floorCompare(*b.floors->model(2))->lineOf(LocalState::Place), nullptr);
+    EXPECT_FALSE(PlayerControll::IF(2)->mTfStart->gameObject().activeSelf());
+}
+
+TEST(RouteState, ClearForgetsTheRouteButKeepsTheTarget) {
+    Building b({}, crossFloor2(8), kCross3);
+    b.standAt(2, 0, 0);
+    target(3, "T3");
+    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", true, true, true);
+    ASSERT_TRUE(RoadNodeUtil::isShowIng);
+    RoadNodeUtil::Clear();
+    EXPECT_FALSE(RoadNodeUtil::isShowIng);
+    EXPECT_FALSE(RoadNodeUtil::isBook);
+    EXPECT_EQ(RoadNodeUtil::endLocalName, "");
+    EXPECT_EQ(RoadNodeUtil::startLocalName, "");
+    EXPECT_TRUE(RoadNodeUtil::mTfRoads.empty());
+    EXPECT_EQ(RoadNodeUtil::navJson->uid, "T3");
+    EXPECT_EQ(RoadNodeUtil::stateIdx, 1);
+}
+
+TEST(RouteState, DuplicateNamesAreMarkedAndBothAnswer) {
+    std::vector<Pt> pts = {{"S12", 0, 0, {"S12"}}, {"S12", 1, 0, {}}};
+    Building b({}, pts, {});
+    std::vector<RoadNode*> nodes = RoadNodeUtil::nodes(2);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->gameObject().name(), "S12");
+    EXPECT_EQ(nodes[1]->gameObject().name(), "S12*");
+    EXPECT_EQ(MapUtil::getPointNodes(2)[1].name, "S12*");
+    EXPECT_TRUE(nodes[1]->isThisNode("S12"));
+}
+
+}  // namespace
