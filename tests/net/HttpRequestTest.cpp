@@ -353,3 +353,17 @@ TEST_F(HttpRequestTest, HandlerThatThrowsIsLoggedAndTheLoopGoesOn) {
     ASSERT_EQ(fixture.deliveries.size(), 1u);
     EXPECT_EQ(fixture.deliveries[0].outcome, Outcome::Success);
 }
+
+TEST_F(HttpRequestTest, HandlerCanIssueTheNextRequest) {
+    // The open-app reply handler posts the profile request from inside the request routine.
+    std::vector<std::string> order;
+    HttpRequest::PostJson(
+        fixture.host, std::nullopt, service.url("/echo"), "", [&](Outcome outcome, const std::string&) {
+            order.push_back(outcome == Outcome::Success ? "first" : "first failed");
+            HttpRequest::PostJson(
+                fixture.host, HttpRequest::header(), service.url("/empty"), "",
+                [&](Outcome, const std::string& text) { order.push_back("second:" + text); });
+        });
+    ASSERT_TRUE(fixture.runUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second:"}));
+}
