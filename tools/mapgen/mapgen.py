@@ -28,31 +28,44 @@ LINK_PREFIX = {"stairs": ("LT", STAIRS), "elevators": ("DT", ELEVATOR)}
 def build_floor(number, sections, desc):
     floor = Floor(number)
     for section in sections:
-        for r in section.get("walls", []):
-            floor.add_obstacle(rect(r), f"floor {number} wall {r}")
-        for b in section.get("blocks", []):
-            floor.add_obstacle(rect(b["rect"]), f"floor {number} {b.get('what', 'block')}")
-        for room in section.get("rooms", []):
-            r = rect(room["rect"])
-            floor.add_room_walls(r, room.get("doors", []), room.get("wall", 0.2), f"floor {number} room {room['rect']}")
-            if room.get("label"):
-                c = ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
-                floor.labels.append(("", c, room["label"]))
-        for w in section.get("walks", []):
-            floor.add_walk(w, f"floor {number} walk {w}")
-        for key, (prefix, kind) in LINK_PREFIX.items():
-            for link in section.get(key, []):
-                add_link_node(floor, link, prefix, kind, desc)
-        for z in section.get("zones", []):
-            zone = Zone(z)
-            zone.place(floor)
-            if "place" in z:
-                place = dict(z["place"])
-                place.setdefault("button", [v / 100 for v in zone.bounds()])
-                add_place(floor, place)
-        for place in section.get("places", []):
-            add_place(floor, place)
+        try:
+            build_section(floor, section, desc)
+        except KeyError as e:
+            where = "common section" if section is desc.get("common") else f"floor {number}"
+            raise PlanError(f"{where}: an entry lacks the key {e}") from None
+        except (TypeError, ValueError, IndexError) as e:
+            if isinstance(e, PlanError):
+                raise
+            raise PlanError(f"floor {number}: malformed entry ({e})") from None
     return floor
+
+
+def build_section(floor, section, desc):
+    number = floor.number
+    for r in section.get("walls", []):
+        floor.add_obstacle(rect(r), f"floor {number} wall {r}")
+    for b in section.get("blocks", []):
+        floor.add_obstacle(rect(b["rect"]), f"floor {number} {b.get('what', 'block')}")
+    for room in section.get("rooms", []):
+        r = rect(room["rect"])
+        floor.add_room_walls(r, room.get("doors", []), room.get("wall", 0.2), f"floor {number} room {room['rect']}")
+        if room.get("label"):
+            c = ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
+            floor.labels.append(("", c, room["label"]))
+    for w in section.get("walks", []):
+        floor.add_walk(w, f"floor {number} walk {w}")
+    for key, (prefix, kind) in LINK_PREFIX.items():
+        for link in section.get(key, []):
+            add_link_node(floor, link, prefix, kind, desc)
+    for z in section.get("zones", []):
+        zone = Zone(z)
+        zone.place(floor)
+        if "place" in z:
+            place = dict(z["place"])
+            place.setdefault("button", [v / 100 for v in zone.bounds()])
+            add_place(floor, place)
+    for place in section.get("places", []):
+        add_place(floor, place)
 
 
 def add_link_node(floor, link, prefix, kind, desc):
@@ -157,6 +170,15 @@ def calibration_text(desc):
 
 def generate(desc):
     """Returns {file name: text} for the whole map folder, or raises PlanError."""
+    for key in ("calibration", "floors"):
+        if key not in desc:
+            raise PlanError(f"the description lacks {key!r}")
+    for key in ("origin", "second", "taDis"):
+        if key not in desc["calibration"]:
+            raise PlanError(f"the calibration lacks {key!r}")
+    numbers = [f.get("floor") for f in desc["floors"]]
+    if numbers != [1, 2, 3]:
+        raise PlanError(f"the app reads floors 1, 2 and 3 in this order; the description has {numbers}")
     spacing = cm(desc.get("maxSpacing", 2.0))
     floors = []
     for f in desc["floors"]:
@@ -187,9 +209,8 @@ def main(argv=None):
         return 1
     try:
         out = generate(desc)
-    except (PlanError, KeyError, TypeError) as e:
-        what = f"missing key {e}" if isinstance(e, KeyError) else str(e)
-        print(f"mapgen: {args.description}: {what}", file=sys.stderr)
+    except PlanError as e:
+        print(f"mapgen: {args.description}: {e}", file=sys.stderr)
         return 1
     if args.check:
         stale = []

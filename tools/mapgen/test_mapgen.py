@@ -340,6 +340,7 @@ class FaultTest(unittest.TestCase):
             {"floor": 2, "zones": [{"prefix": "2FE", "layout": "RRSCCLL", "origin": [-4, 1], "rows": 2, "cols": 4,
                                     "layers": 3}],
              "walks": [[[-5, 0], [-5, 1]]]},
+            {"floor": 3},
         ],
     }
 
@@ -348,7 +349,7 @@ class FaultTest(unittest.TestCase):
         self.assertIn("2FE01A020301\t2\t2FE01A01_2FE01A02\n", out["shelf-codes.txt"])
         pts = {p["name"]: p for p in json.loads(out["points_2.json"])["datas"]}
         self.assertIn("2FE01B01_2FE01B02_2FE02A01_2FE02A02", pts)
-        self.assertEqual(pts["LT2A"]["linkFloors"], [{"floor": 1, "name": "LT1A"}])
+        self.assertEqual(pts["LT2A"]["linkFloors"], [{"floor": 1, "name": "LT1A"}, {"floor": 3, "name": "LT3A"}])
 
     def fault(self, change, message):
         desc = copy.deepcopy(self.BASE)
@@ -384,6 +385,10 @@ class FaultTest(unittest.TestCase):
              "at least 11 columns"),
             ("single-sided layout on double rows",
              lambda d: d["floors"][f2]["zones"][0].update(layout="RRCCLL"), "single-sided"),
+            ("zone without rows",
+             lambda d: d["floors"][f2]["zones"][0].pop("rows"), "floor 2: an entry lacks the key 'rows'"),
+            ("floors missing",
+             lambda d: d["floors"].pop(), r"floors 1, 2 and 3 .* \[1, 2\]"),
             ("two nodes at one point",
              lambda d: d["floors"][f1]["places"].append(
                  {"regionId": "LZ1F002", "name": "x", "type": "SERVICE_AREA", "node": [0, 0]}), "already holds"),
