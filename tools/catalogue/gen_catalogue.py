@@ -5,8 +5,8 @@ Writes into --out: books.jsonl (one book with its holdings per line), classes.js
 top-level classes of the Chinese Library Classification), places.json (categories and
 places of the sample building), notices.json, manual.json, covers/*.png and icons/*.png.
 
-Shelf codes come from data/map/shelf-codes.txt (a full shelf code and the road node it
-resolves to on each line) and places from data/map/places.json, so every seeded holding
+Shelf codes come from data/map/shelf-codes.txt (a full shelf code, its floor and the road
+node it resolves to on each line) and places from data/map/places.json, so every seeded holding
 can be routed to. The output depends only on the arguments (fixed random seed).
 
     tools/catalogue/gen_catalogue.py                      # the committed seed, data/catalogue
@@ -87,7 +87,7 @@ GIVEN = "建国明华伟芳娜敏静丽强磊军洋勇艳杰涛超秀英霞平�
 ENGLISH_AUTHORS = ["John Smith", "Mary Johnson", "David Brown", "Sarah Miller", "Michael Davis", "Emily Wilson",
                    "James Taylor", "Laura Anderson", "Robert Thomas", "Anna Moore", "Peter Clark", "Grace Lewis"]
 ENGLISH_WORDS = ["Introduction to", "Principles of", "A History of", "Understanding", "The Art of",
-                 "Foundations of", "Essays on", "Learning", "Modern", "The Story of"]
+                 "Foundations of", "Essays on", "Practical", "Modern", "The Story of"]
 ENGLISH_TOPICS = {
     "B": ["Philosophy", "Ethics", "Logic", "Psychology"], "F": ["Economics", "Finance", "Management"],
     "H": ["English Grammar", "Linguistics", "Translation"], "I": ["the Novel", "Poetry", "Short Stories"],
@@ -137,20 +137,36 @@ def region_of(code):
 
 
 def read_shelf_codes(path):
-    codes = []
+    """Shelf codes by region prefix; each line holds a full code, its floor and its road node."""
+    codes = {}
     with open(path, encoding="utf-8") as lines:
-        for line in lines:
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
+        for number, line in enumerate(lines, start=1):
             fields = line.split()
+            if not fields:
+                continue
             code = fields[0]
-            if len(code) < 5:
-                sys.exit(f"{path}: shelf code {code!r} is too short")
-            codes.append(code)
+            region, digits = region_of(code)
+            if not region or not position_text(digits):
+                sys.exit(f"{path}:{number}: shelf code {code!r} has no known region or position")
+            prefix = next(p for p, _, _ in REGIONS if code.startswith(p))
+            codes.setdefault(prefix, []).append(code)
     if not codes:
         sys.exit(f"{path}: no shelf codes")
     return codes
+
+
+# Where each class stands in the sample building (region prefixes of its shelves).
+CLASS_SHELVES = {"A": ["SKGJ", "3F1Q"], "B": ["3F1Q"], "C": ["3F2Q"], "D": ["3F3Q"], "E": ["3F3Q"],
+                 "F": ["3F4Q"], "G": ["3F5Q"], "H": ["3F5Q"], "I": ["2FE", "QCZ"], "J": ["2FW"], "K": ["2FW", "QCZ"],
+                 "N": ["3FS", "ZKGJ"], "O": ["3FS"], "P": ["3FS"], "Q": ["3FS"], "R": ["3FE"], "S": ["3FS"],
+                 "T": ["3FW"], "U": ["3FW"], "V": ["3FW"], "X": ["3FS"], "Z": ["SKGJ", "ZKGJ", "2FS"]}
+# Second copies go to the general reading area or the children's library.
+EXTRA_SHELVES = ["YLQ", "STET"]
+
+
+def pick_shelf(rng, codes, prefixes):
+    usable = [p for p in prefixes if p in codes] or sorted(codes)
+    return rng.choice(codes[rng.choice(usable)])
 
 
 def floor_label(value):
@@ -171,7 +187,8 @@ def read_places(path):
     result = []
     for item in places:
         result.append({"regionUid": str(item["regionId"]), "name": item["name"],
-                       "floor": floor_label(item["floor"]), "type": area_type(item.get("type", ""))})
+                       "floor": floor_label(item["floor"]), "type": area_type(item.get("type", "")),
+                       "category": item.get("category", "")})
     if not result:
         sys.exit(f"{path}: no places")
     return result
@@ -231,8 +248,8 @@ def make_book(rng, recno, letter, codes, used_isbn):
         cover = f"/covers/cover{rng.randrange(COVER_COUNT):02d}.png"
     callno = f"{classno}/{rng.randrange(1, 999)}"
     holdings = []
-    for _ in range(rng.choice([1, 1, 1, 2, 2, 3])):
-        code = rng.choice(codes)
+    for copy in range(rng.choice([1, 1, 1, 2, 2, 3])):
+        code = pick_shelf(rng, codes, CLASS_SHELVES[letter] if copy == 0 else EXTRA_SHELVES)
         region, digits = region_of(code)
         count = rng.randrange(1, 6)
         holdings.append({"state": 1, "callno": callno, "curlocalName": region or LIBRARY,
@@ -270,8 +287,8 @@ def build_places(places):
 
     def category_for(place):
         groups = SERVICE_GROUPS if place["type"] == "SERVICE_AREA" else FEATURE_GROUPS
-        name = next((g for g, words in groups if any(w in place["name"] for w in words)),
-                    "其他服务" if place["type"] == "SERVICE_AREA" else "其他功能区")
+        name = place["category"] or next((g for g, words in groups if any(w in place["name"] for w in words)),
+                                         "其他服务" if place["type"] == "SERVICE_AREA" else "其他功能区")
         key = (place["type"], name)
         if key not in by_name:
             number = len(categories) + 1
@@ -368,17 +385,10 @@ def main():
     # Literature, history and technology dominate a public library's shelves.
     weights = [4 if l in "IKT" else 2 if l in "BFGHJR" else 1 for l in letters]
     used_isbn = set()
-    # Every shelf code holds at least one book, so that every seeded shelf is a route target.
-    order = list(codes)
     with open(os.path.join(args.out, "books.jsonl"), "w", encoding="utf-8") as target:
         for index in range(args.books):
             letter = rng.choices(letters, weights)[0]
             book = make_book(rng, 10001 + index, letter, codes, used_isbn)
-            if index < len(order):
-                region, digits = region_of(order[index])
-                book["holdings"][0]["shelfno"] = order[index]
-                book["holdings"][0]["curlocalName"] = region or LIBRARY
-                book["holdings"][0]["shelfnoName"] = region + position_text(digits)
             target.write(json.dumps(book, ensure_ascii=False, separators=(",", ":")) + "\n")
     write_json(os.path.join(args.out, "classes.json"), CLASSES)
     write_json(os.path.join(args.out, "places.json"), places)

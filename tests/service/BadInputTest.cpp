@@ -1,0 +1,93 @@
+#include "ServiceFixture.h"
+
+namespace servicetest {
+namespace {
+
+class ServiceBadInput : public ServiceTest {};
+
+// Every refusal is an envelope whose code repeats the HTTP status, so the app sees an error.
+void expectRefused(const httplib::Result& result, int status) {
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, status) << result->body;
+    Json body = Json::parse(result->body, nullptr, false);
+    ASSERT_FALSE(body.is_discarded()) << result->body;
+    EXPECT_EQ(body["code"], status);
+    EXPECT_FALSE(body["msg"].get<std::string>().empty());
+    EXPECT_TRUE(body["data"].is_null());
+}
+
+TEST_F(ServiceBadInput, MalformedBodiesAndHeadersAreRefusedWithAnEnvelope) {
+    int64_t user = openApp("bad-input-user");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string body;
+        std::string userHeader;  // "-" sends none
+        int status;
+    };
+    const Case cases[] = {
+        {"invalid JSON", "/app/book", "{\"searchWord\":", "0", 400},
+        {"a list, not an object", "/app/book", "[1,2]", "0", 400},
+        {"a bare string", "/app/notice/list", "\"x\"", "0", 400},
+        {"text where a string is due", "/app/book", R"({"searchWord":5,"searchWay":"title"})", "0", 400},
+        {"text where a number is due", "/app/notice/list", R"({"pageNum":"one","pageSize":10})", "0", 400},
+        {"fractional id", "/app/book/bookDetail/v2", R"({"bookrecno":1.5})", "0", 400},
+        {"id beyond 64 bits", "/app/book/bookDetail/v2", R"({"bookrecno":18446744073709551615})", "0", 400},
+        {"non-numeric map id", "/app/map/region/info", R"({"mapId":"1 OR 1=1"})", "0", 400},
+        {"broken UTF-8", "/app/book", "{\"searchWord\":\"\xff\xfe\",\"searchWay\":\"title\"}", "0", 400},
+        {"letters in APPUSERID", "/app/book/hotSearch", "{}", "12abc", 400},
+        {"negative APPUSERID", "/app/book/hotSearch", "{}", "-5", 400},
+        {"APPUSERID beyond 64 bits", "/app/book/hotSearch", "{}", "99999999999999999999", 400},
+        {"unknown user id", "/app/book/hotSearch", "{}", std::to_string(user ^ 1), 401},
+        {"guest asking for a profile", "/app/user/userInfo", "{}", "0", 401},
+        {"guest sending feedback", "/app/suggest", R"({"appUser":0,"message":"hello","imgPath":""})", "0",
+         401},
+        {"feedback for someone else", "/app/suggest",
+         R"({"appUser":)" + std::to_string(user + 1) + R"(,"message":"hello","imgPath":""})",
+         std::to_string(user), 403},
+        {"open app without a device id", "/app/user/openApp", R"({"userName":"x"})", "-", 400},
+        {"bad position text", "/app/user/userPosition", R"({"position":"1,2;DROP TABLE","floor":1})", "0",
+         400},
+        {"unknown navigation type", "/app/map/navigationLog", R"({"navigationType":"CAR"})", "0", 400},
+        {"unknown path", "/app/no/such/operation", "{}", "0", 404},
+        {"unknown notice", "/app/notice/info", R"({"noticeId":987654,"noticeType":"MESSAGE"})", "0", 404},
+    };
+    httplib::Client client(baseUrl());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        httplib::Headers headers;
+        if (c.userHeader != "-") {
+            headers.emplace("APPUSERID", c.userHeader);
+        }
+        expectRefused(client.Post(c.path.c_str(), headers, c.body, "application/json;charset=utf-8"),
+                      c.status);
+    }
+}
+
+TEST_F(ServiceBadInput, BodiesOverOneMebibyteAreRefused) {
+    httplib::Client client(baseUrl());
+    std::string big = "{\"searchWord\":\"" + std::string(1024 * 1024, 'a') + "\",\"searchWay\":\"title\"}";
+    expectRefused(client.Post("/app/book", big, "application/json"), 413);
+    // Just under the limit is still answered.
+    std::string fits = "{\"searchWord\":\"" + std::string(1000 * 1000, 'a') + "\",\"searchWay\":\"isbn\"}";
+    auto result = client.Post("/app/book", fits, "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+}
+
+TEST_F(ServiceBadInput, GetOnAnOperationAndMissingPicturesAreNotFound) {
+    httplib::Client client(baseUrl());
+    expectRefused(client.Get("/app/book"), 404);
+    expectRefused(client.Get("/covers/no-such-cover.png"), 404);
+}
+
+TEST_F(ServiceBadInput, EmptyBodyIsAnEmptyObjectAndMissingKeysAreEmptyValues) {
+    Reply reply = postText("/app/notice/list", "");
+    EXPECT_EQ(reply.status, 200);
+    Reply nulls = post("/app/map/region/list", {{"categoryType", nullptr}, {"name", nullptr}});
+    EXPECT_EQ(nulls.status, 200);
+    EXPECT_FALSE(nulls.data().empty());
+}
+
+}  // namespace
+}  // namespace servicetest
