@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Physics2D.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -92,6 +95,17 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
+    Physics2D& physics() { return physics_; }
+    Input& input() { return input_; }
+    Application& application() { return application_; }
+
+    // The screen in pixels (design units); cameras map onto it. 750 x 1334 unless set.
+    Vector2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vector2 size) { screenSize_ = size; }
+    // The collider a tap at a screen point lands on: cameras by falling depth, nearest hit first.
+    Collider2D* pick(Vector2 screen);
+    // OnApplicationQuit on every active component; the host calls it once before exiting.
+    void broadcastQuit();
 
     // Called once per frame after the end-of-frame routines (the renderer draws here).
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
@@ -118,6 +132,10 @@ private:
     void flushDestroys();
     void runPendingStarts();
     void deliverPosted();
+    void deliverFocus();
+    void dispatchPointer();
+    // Calls `hook` on every enabled component of active objects (a snapshot: hooks may change the tree).
+    void forEachActiveComponent(const std::function<void(Component&)>& hook);
     template <int List>
     void callList();
     void compactList(int list);
@@ -146,6 +164,11 @@ private:
     bool inFrame_ = false;
     RoutineScheduler routines_;
     TweenManager tweens_;
+    Physics2D physics_;
+    Input input_;
+    Application application_;
+    Vector2 screenSize_{750, 1334};
+    Handle<Collider2D> pressed_;  // collider under the primary touch when it began
     std::function<void()> renderHook_;
 };
 
