@@ -285,35 +285,49 @@ void printRatios(const RatioReporter& rep) {
         return buf;
     };
     std::printf(
-        "\nPlanner against its baselines (ratio = baseline time / planner time; > 1: the planner is "
-        "faster)\n");
-    std::printf("%-12s %12s %10s %12s %12s %12s %14s\n", "floor", "planner us", "literal", "boost full",
-                "boost stop", "boost+build", "graph/boost st");
+        "\nPlanner on the node list (Paln(nodeList, ...), what route building calls; ratio = baseline time "
+        "/\n"
+        "planner time, > 1: the planner is faster)\n");
+    std::printf("%-12s %12s %10s %12s\n", "floor", "planner us", "literal", "boost+build");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
-        double planner = get(l + "/planner"), graph = get(l + "/planner_graph");
-        std::printf("%-12s %12.1f %10s %12s %12s %12s %14s\n", l.c_str(), planner * 1e6,
+        double planner = get(l + "/planner");
+        if (planner < 0)
+            continue;  // filtered out
+        std::printf("%-12s %12.1f %10s %12s\n", l.c_str(), planner * 1e6,
                     f->literal ? ratio(get(l + "/literal"), planner).c_str() : "skipped",
-                    ratio(get(l + "/boost"), planner).c_str(), ratio(get(l + "/boost_stop"), planner).c_str(),
-                    ratio(get(l + "/boost_list"), planner).c_str(),
-                    ratio(get(l + "/boost_stop"), graph).c_str());
+                    ratio(get(l + "/boost_list"), planner).c_str());
     }
     std::printf(
         "  literal: the reference algorithm (O(n^2)); skipped at 100,000 nodes, where one plan takes "
-        "minutes.\n");
+        "minutes.\n"
+        "  boost+build: Boost's graph built from the same node list, then dijkstra_shortest_paths stopped "
+        "at\n"
+        "  the destination.\n");
+
+    std::printf("\nPlanner on a compiled NavigationUtil::Graph against Boost on a prebuilt graph\n");
+    std::printf("%-12s %12s %12s %12s\n", "floor", "graph us", "boost full", "boost stop");
+    for (const auto& f : gFloors) {
+        const std::string& l = f->label;
+        double graph = get(l + "/planner_graph");
+        if (graph < 0)
+            continue;
+        std::printf("%-12s %12.1f %12s %12s\n", l.c_str(), graph * 1e6,
+                    ratio(get(l + "/boost"), graph).c_str(), ratio(get(l + "/boost_stop"), graph).c_str());
+    }
     std::printf(
-        "  boost full: dijkstra_shortest_paths over the whole floor on a prebuilt graph; boost stop: the "
-        "same,\n"
-        "  stopped when the destination is settled, as the planner stops; boost+build: boost stop plus "
-        "building\n"
-        "  its graph from the node list, the planner's own input. graph/boost st: the planner on a compiled\n"
-        "  NavigationUtil::Graph against boost stop.\n");
+        "  boost full: dijkstra_shortest_paths over the whole floor; boost stop: stopped when the "
+        "destination\n"
+        "  is settled, as the planner stops. Queries run across the floor (origin in the first tenth of the\n"
+        "  list, destination in the last), so stopping early saves little.\n");
 
     std::printf("\nRoad network build (ratio = per-link scan time / indexed time)\n");
     std::printf("%-12s %14s %10s\n", "floor", "indexed us", "scan");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
         double indexed = get(l + "/build_index");
+        if (indexed < 0)
+            continue;
         std::printf("%-12s %14.1f %10s\n", l.c_str(), indexed * 1e6,
                     f->scanBuild ? ratio(get(l + "/build_scan"), indexed).c_str() : "skipped");
     }
