@@ -1,0 +1,81 @@
+#include "scene/ui/Widgets.h"
+
+#include <cmath>
+#include <vector>
+
+#include "toolkit/Canvas.h"
+
+namespace scene {
+
+engine::RectTransform* rectOf(engine::GameObject* object) {
+    return dynamic_cast<engine::RectTransform*>(&object->transform());
+}
+
+engine::GameObject* uiObject(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                             engine::Vector2 size) {
+    engine::GameObject* o = engine::GameObject::createUI(name, parent);
+    rectOf(o)->setSizeDelta(size);
+    rectOf(o)->setAnchoredPosition(position);
+    return o;
+}
+
+engine::GameObject* fullObject(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* o = engine::GameObject::createUI(name, parent);
+    toolkit::stretchToParent(*o);
+    return o;
+}
+
+toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color, std::shared_ptr<toolkit::Sprite> sprite) {
+    auto* image = object->addComponent<toolkit::Image>();
+    image->color = color;
+    image->sprite = std::move(sprite);
+    return image;
+}
+
+toolkit::Text* addLabel(engine::GameObject* object, const std::string& text, int size, toolkit::Color color,
+                        toolkit::TextAnchor alignment) {
+    engine::GameObject* label = fullObject("Text", &object->transform());
+    auto* t = label->addComponent<toolkit::Text>();
+    t->setText(text);
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+toolkit::Button* addButton(engine::GameObject* object, const std::string& label, toolkit::Color background,
+                           toolkit::Color textColor, int textSize) {
+    auto* image = addImage(object, background);
+    auto* button = object->addComponent<toolkit::Button>();
+    button->targetGraphic = image;
+    addLabel(object, label, textSize, textColor);
+    return button;
+}
+
+std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 0);
+    const float c = (size - 1) / 2.0f;
+    const float outer = size / 2.0f;
+    const float inner = outer - static_cast<float>(thickness);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x - c;
+            const float dy = y - c;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A quarter of the ring is left out so the turning shows; the rest fades round.
+            const float angle = std::atan2(dy, dx);  // -pi..pi
+            const float turn = (angle + engine::kPi) / (2 * engine::kPi);
+            if (r > outer || r < inner || turn > 0.75f) {
+                continue;
+            }
+            const float edge = std::min({1.0f, outer - r, r - inner});
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(255 * std::clamp(edge, 0.0f, 1.0f) * (0.3f + 0.7f * turn / 0.75f));
+        }
+    }
+    return toolkit::Sprite::fromPixels(size, size, std::move(px));
+}
+
+}  // namespace scene

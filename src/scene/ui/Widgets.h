@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+#include "toolkit/Button.h"
+#include "toolkit/Color.h"
+#include "toolkit/Image.h"
+#include "toolkit/Text.h"
+
+// Small builders for the widgets the view templates are made of, as a designer would lay them
+// out: anchors, size and position in design units (y up).
+namespace scene {
+
+engine::RectTransform* rectOf(engine::GameObject* object);
+
+// A UI object centred at `position` from its parent's centre, of `size`.
+engine::GameObject* uiObject(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                             engine::Vector2 size);
+// A UI object covering its parent.
+engine::GameObject* fullObject(const std::string& name, engine::Transform* parent);
+
+toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color,
+                         std::shared_ptr<toolkit::Sprite> sprite = nullptr);
+// A label child covering `object`.
+toolkit::Text* addLabel(engine::GameObject* object, const std::string& text, int size, toolkit::Color color,
+                        toolkit::TextAnchor alignment = toolkit::TextAnchor::MiddleCenter);
+// A button: coloured background, centred label child named "Text".
+toolkit::Button* addButton(engine::GameObject* object, const std::string& label, toolkit::Color background,
+                           toolkit::Color textColor, int textSize = 30);
+
+// A ring with a gap, for spinners (white, tinted by the image colour).
+std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness);
+
+}  // namespace scene
