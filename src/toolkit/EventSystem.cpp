@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Graphic.h"
@@ -85,6 +86,41 @@ EventSystem* EventSystem::current() {
     }
     cached = scene->findObjectOfType<EventSystem>(true);
     return cached.get();
+}
+
+void EventSystem::Awake() {
+    engine::Handle<EventSystem> self(this);
+    scene().input().setPointerOverUIHook([self](engine::Vector2 screen) {
+        const EventSystem* es = self.get();
+        return es != nullptr && es->isPointerOverUI(screen);
+    });
+}
+
+void EventSystem::Update() {
+    const engine::Input& input = scene().input();
+    // Touches are in screen units from the lower-left corner, the same as canvas units.
+    for (const engine::Touch& t : input.touches()) {
+        switch (t.phase) {
+            case engine::TouchPhase::Began:
+                pointerDown(t.fingerId, t.position);
+                break;
+            case engine::TouchPhase::Moved:
+                pointerMove(t.fingerId, t.position);
+                break;
+            case engine::TouchPhase::Ended:
+                pointerMove(t.fingerId, t.position);
+                pointerUp(t.fingerId, t.position);
+                break;
+            case engine::TouchPhase::Canceled:
+                presses_.erase(t.fingerId);
+                break;
+            case engine::TouchPhase::Stationary:
+                break;
+        }
+    }
+    if (!input.inputString().empty()) {
+        textInput(input.inputString());
+    }
 }
 
 Graphic* EventSystem::raycast(engine::Vector2 position) const {

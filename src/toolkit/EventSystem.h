@@ -69,6 +69,11 @@ public:
     // Movement in canvas units before a press becomes a drag.
     float dragThreshold = 10;
 
+    // Installs the "is this touch over a UI element" test in the scene's input.
+    void Awake() override;
+    // Feeds the frame's touches and typed text from the scene's input to the widgets.
+    void Update() override;
+
     void pointerDown(int pointerId, engine::Vector2 position);
     void pointerMove(int pointerId, engine::Vector2 position);
     void pointerUp(int pointerId, engine::Vector2 position);

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
 #include "ui/SceneInstance.h"
@@ -178,14 +179,8 @@ engine::GameObject* UIManager::liveWindow(const std::string& key) const {
 
 }  // namespace orvane::tessalyframe::UI
 
-namespace {
-bool noBackKey() { return false; }
-}  // namespace
-
-bool (*AndroidButton::backKeyDown)() = noBackKey;
-
 void AndroidButton::Update() {
-    if (!backKeyDown()) {
+    if (!scene().input().backPressed()) {
         return;
     }
     // The first back-key window to run this frame picks the topmost active one; only that one

@@ -76,7 +76,4 @@ class AndroidButton : public orvane::tessalyframe::UI::UIView_Window {
 public:
     virtual void OnAndroidBack() {}
     void Update() override;
-
-    // Whether the back key went down in this frame; the input layer provides it.
-    static bool (*backKeyDown)();
 };

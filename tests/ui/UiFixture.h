@@ -66,7 +66,6 @@ struct UiFixture : ::testing::Test {
     engine::Scene scene;
     scene::AppUi ui;
     std::vector<std::string> backLog;
-    static inline bool backDown = false;
 
     void SetUp() override {
         std::vector<UI::Template> templates = scene::overlayTemplates();
@@ -79,10 +78,7 @@ struct UiFixture : ::testing::Test {
         ui = scene::buildAppUi(std::move(templates));
         ui.manager->Init();
         UIJumpUtil::Reset();
-        backDown = false;
-        AndroidButton::backKeyDown = [] { return backDown; };
     }
-    void TearDown() override { AndroidButton::backKeyDown = [] { return false; }; }
 
     void frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) {
@@ -90,9 +86,8 @@ struct UiFixture : ::testing::Test {
         }
     }
     void pressBack() {
-        backDown = true;
+        scene.input().pressBack();
         scene.tick(0.02);
-        backDown = false;
     }
     UI::UIManager& manager() { return *ui.manager; }
 };
