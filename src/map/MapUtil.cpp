@@ -267,6 +267,7 @@ void MapUtil::reset() {
     gMapFolder.reset();
     calibrationJson = {};
     dicNodeNames.clear();
+    dicImgs.clear();
     nowFloor = 0;
     targetFloor = 0;
     navigaEnum = NavigaEnum::Localtion;
