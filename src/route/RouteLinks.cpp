@@ -5,10 +5,15 @@
 #include "engine/GameObject.h"
 #include "platform/Log.h"
 #include "positioning/PlayerControll.h"
+#include "ui/TotalViewMgr.h"
 
 namespace routelinks {
 
-void showToast(std::string_view text) { platform::Log::info("toast: " + std::string(text)); }
+void showToast(std::string_view text) {
+    // Logged as well, so that tools without a screen can tell the visitor's message.
+    platform::Log::info("toast: " + std::string(text));
+    if (TotalViewMgr* toasts = TotalViewMgr::I()) toasts->ShowTotal(std::string(text));
+}
 
 int displayedFloor() {
     PlayerControll* marker = PlayerControll::I();

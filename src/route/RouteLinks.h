@@ -6,7 +6,8 @@
 // when that owner is built; until then it does the part the route cannot go without.
 namespace routelinks {
 
-// The toast of a route that cannot be planned (logged as "toast: TEXT" until the overlay exists).
+// The toast of a route that cannot be planned: shown by the toast overlay when the scene has one, and
+// logged as "toast: TEXT".
 void showToast(std::string_view text);
 
 // The floor whose model is shown: the floor of the shown marker, 0 when none is shown.
