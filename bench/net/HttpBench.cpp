@@ -33,7 +33,17 @@ public:
         server_.Post("/app/book", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(kReply, "application/json");
         });
+        // cpp-httplib listens with a backlog of 5: sixteen simultaneous connects would lose SYNs and
+        // wait a second for the retry. Keep the listening socket and listen again with a longer queue.
+        server_.set_socket_options([this](socket_t fd) {
+            int yes = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listenFd_ = fd;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0 || listenFd_ < 0 || ::listen(listenFd_, 128) != 0) {
+            throw std::runtime_error("bench server could not listen");
+        }
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -49,6 +59,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    int listenFd_ = -1;
 };
 
 // A listening socket that never answers: transfers to it stay in flight.

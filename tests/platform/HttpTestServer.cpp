@@ -105,9 +105,19 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::start() {
     // One request per connection: otherwise stop() waits for idle keep-alive connections to time out.
     server_->set_keep_alive_max_count(1);
+    // cpp-httplib listens with a backlog of 5, so a dozen simultaneous connects lose SYNs and wait a
+    // second for the retry: keep the listening socket and listen again with a longer queue.
+    server_->set_socket_options([this](socket_t fd) {
+        int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd_ = fd;
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) {
+    if (port_ <= 0 || listenFd_ < 0) {
         throw std::runtime_error("test server: no free loopback port");
+    }
+    if (::listen(listenFd_, 128) != 0) {
+        throw std::runtime_error("test server: listen() failed");
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    int listenFd_ = -1;
     bool https_ = false;
 };
 
