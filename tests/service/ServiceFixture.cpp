@@ -61,6 +61,13 @@ std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir) {
             db.exec("PRAGMA journal_mode=DELETE");
         }
         std::filesystem::rename(building, cached);
+        // Stores cached for earlier builds or seeds are of no further use.
+        for (const auto& entry : std::filesystem::directory_iterator(cacheDir)) {
+            if (entry.path() != cached && entry.path().filename().string().rfind("seeded-", 0) == 0) {
+                std::error_code ignored;
+                std::filesystem::remove(entry.path(), ignored);
+            }
+        }
     }
     std::filesystem::path copy = dir / "service.db";
     std::filesystem::copy_file(cached, copy, std::filesystem::copy_options::overwrite_existing);

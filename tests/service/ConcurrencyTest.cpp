@@ -1,0 +1,90 @@
+#include <set>
+#include <thread>
+
+#include "ServiceFixture.h"
+#include "service/Admin.h"
+#include "service/Database.h"
+
+namespace servicetest {
+namespace {
+
+class ServiceConcurrency : public ServiceTest {};
+
+TEST_F(ServiceConcurrency, ParallelReadersAndWritersAllSucceedAndLoseNothing) {
+    constexpr int kThreads = 16;
+    constexpr int kRounds = 12;
+    std::vector<int64_t> users(kThreads);
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &users, &failures] {
+            httplib::Client client(baseUrl());
+            auto call = [&](const char* path, const Json& body, int64_t user) {
+                httplib::Headers headers{{"APPUSERID", std::to_string(user)}};
+                auto result = client.Post(path, headers, body.dump(), "application/json;charset=utf-8");
+                if (!result || result->status != 200) {
+                    ++failures[t];
+                    return Json();
+                }
+                return Json::parse(result->body)["data"];
+            };
+            Json opened = call("/app/user/openApp", {{"appUserUid", "parallel-" + std::to_string(t)}}, 0);
+            users[t] = opened.is_number() ? opened.get<int64_t>() : 0;
+            for (int round = 0; round < kRounds; ++round) {
+                std::string word = "简史" + std::to_string(t) + "-" + std::to_string(round);
+                call("/app/book",
+                     {{"pageNum", 1}, {"pageSize", 100}, {"searchWord", word}, {"searchWay", "title"}},
+                     users[t]);
+                call("/app/book",
+                     {{"pageNum", 1}, {"pageSize", 20}, {"searchWord", "中国"}, {"searchWay", "title"}},
+                     users[t]);
+                call("/app/suggest",
+                     {{"appUser", users[t]}, {"message", "parallel feedback " + word}, {"imgPath", ""}},
+                     users[t]);
+                call("/app/user/userPosition", {{"position", "1.5," + std::to_string(round)}, {"floor", 1}},
+                     users[t]);
+                call("/app/notice/list", {{"pageNum", 1}, {"pageSize", 10000}}, users[t]);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+        EXPECT_GT(users[t], 0);
+    }
+    EXPECT_EQ(std::set<int64_t>(users.begin(), users.end()).size(), static_cast<size_t>(kThreads));
+
+    Reply history = postText("/app/book/searchHistory/v2", "{\"pageSize\":100}", users[5]);
+    EXPECT_EQ(history.data().size(), static_cast<size_t>(kRounds + 1));
+    service::Db db((dir_->path() / "service.db").string());
+    size_t parallelFeedback = 0;
+    for (const auto& entry : service::listFeedback(db, false)) {
+        parallelFeedback += entry.message.rfind("parallel feedback", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(parallelFeedback, static_cast<size_t>(kThreads * kRounds));
+}
+
+TEST_F(ServiceConcurrency, OneDeviceOpeningTheAppManyTimesAtOnceGetsOneId) {
+    std::vector<int64_t> ids(12, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        threads.emplace_back([i, &ids] {
+            httplib::Client client(baseUrl());
+            auto result =
+                client.Post("/app/user/openApp", R"({"appUserUid":"same-device"})", "application/json");
+            if (result && result->status == 200) {
+                ids[i] = Json::parse(result->body)["data"].get<int64_t>();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_NE(ids[0], 0);
+    EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace servicetest

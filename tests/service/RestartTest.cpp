@@ -1,0 +1,113 @@
+#include "ServiceFixture.h"
+#include "service/Admin.h"
+#include "service/Database.h"
+
+namespace servicetest {
+namespace {
+
+Reply call(service::AppService& app, const std::string& path, const Json& body, int64_t user) {
+    httplib::Client client(app.baseUrl());
+    auto result =
+        client.Post(path.c_str(), {{"APPUSERID", std::to_string(user)}}, body.dump(), "application/json");
+    Reply reply;
+    if (result) {
+        reply.status = result->status;
+        reply.body = Json::parse(result->body, nullptr, false);
+    }
+    return reply;
+}
+
+service::ServiceOptions optionsFor(const std::filesystem::path& db) {
+    service::ServiceOptions options;
+    options.port = 0;
+    options.db = db;
+    return options;
+}
+
+TEST(ServiceRestart, StoppedAndRestartedServiceKeepsEveryRecord) {
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    int64_t user = 0;
+    Json notices;
+    {
+        service::AppService app(optionsFor(db));
+        app.start();
+        user = call(app, "/app/user/openApp", {{"appUserUid", "restart-device"}}, 0).data().get<int64_t>();
+        call(app, "/app/book",
+             {{"pageNum", 1}, {"pageSize", 100}, {"searchWord", "简史"}, {"searchWay", "title"}}, user);
+        call(app, "/app/map/searchLog", {{"name", "卫生间"}}, user);
+        call(app, "/app/suggest", {{"appUser", user}, {"message", "重启前的反馈"}, {"imgPath", ""}}, user);
+        call(app, "/app/map/navigationLog",
+             {{"origin", "1,1"},
+              {"destination", "2,2"},
+              {"distance", 10},
+              {"navigationType", "BOOK"},
+              {"floor", 1}},
+             user);
+        call(app, "/app/user/closeApp", Json::object(), user);
+        notices = call(app, "/app/notice/list", {{"pageNum", 1}, {"pageSize", 10000}}, user).data();
+        app.stop();
+        EXPECT_FALSE(app.running());
+    }
+    service::AppService again(optionsFor(db));
+    again.start();
+    EXPECT_EQ(call(again, "/app/user/openApp", {{"appUserUid", "restart-device"}}, 0).data(), user);
+    EXPECT_EQ(call(again, "/app/book/searchHistory/v2", {{"pageSize", 10}}, user).data(),
+              Json::parse(R"([{"searchWay":"title","searchWord":"简史"}])"));
+    EXPECT_EQ(call(again, "/app/map/searchHistory", {{"pageSize", 10}}, user).data(),
+              Json::parse(R"(["卫生间"])"));
+    EXPECT_EQ(call(again, "/app/book/userSearchInfo", Json::object(), user).data()["navigationCount"], 1);
+    EXPECT_EQ(call(again, "/app/user/tj/useInfo", {{"pageNum", 1}, {"pageSize", 10}}, user)
+                  .data()["content"]
+                  .size(),
+              1u);
+    // The seed is imported once: a restart neither duplicates nor drops the catalogue.
+    EXPECT_EQ(call(again, "/app/notice/list", {{"pageNum", 1}, {"pageSize", 10000}}, user).data(), notices);
+    Json book = call(again, "/app/book/bookDetail/v2", {{"bookrecno", 10001}}, user).data();
+    EXPECT_EQ(
+        call(again, "/app/book",
+             {{"pageNum", 1}, {"pageSize", 100}, {"searchWord", book["isbn"]}, {"searchWay", "isbn"}}, user)
+            .data()["content"]
+            .size(),
+        1u);
+    again.stop();
+    service::Db store(db.string());
+    auto feedback = service::listFeedback(store, false);
+    ASSERT_EQ(feedback.size(), 1u);
+    EXPECT_EQ(feedback[0].message, "重启前的反馈");
+}
+
+TEST(ServiceRestart, StartFailsClearlyWhenThePortIsTaken) {
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    service::AppService first(optionsFor(db));
+    first.start();
+    service::ServiceOptions options = optionsFor(db);
+    options.port = first.port();
+    service::AppService second(options);
+    try {
+        second.start();
+        FAIL() << "a second service started on a taken port";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(std::to_string(first.port())), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(second.running());
+    EXPECT_TRUE(first.running());
+}
+
+TEST(ServiceRestart, MissingSeedFolderIsReportedByName) {
+    TempDir dir;
+    service::ServiceOptions options = optionsFor(dir.path() / "new.db");
+    options.seedDir = dir.path() / "no-such-seed";
+    service::AppService app(options);
+    try {
+        app.start();
+        FAIL() << "started without a seed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("no-such-seed"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace servicetest
