@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -13,11 +15,16 @@ const NavigationUtil::Node& nodeAt(const std::vector<const NavigationUtil::Node*
     return *list[i];
 }
 
-void checkWeight(const NavigationUtil::Node& from, const NavigationUtil::Edge& e) {
-    if (std::isnan(e.Weight) || e.Weight < 0) {
-        throw NavigationUtil::PlanError("edge " + from.ID() + " -> " + e.EndNodeID + " has weight " +
-                                        std::to_string(e.Weight) + "; weights must be 0 or more");
-    }
+[[noreturn, gnu::noinline, gnu::cold]] void failWeight(const NavigationUtil::Node& from,
+                                                       const NavigationUtil::Edge& e) {
+    throw NavigationUtil::PlanError("edge " + from.ID() + " -> " + e.EndNodeID + " has weight " +
+                                    std::to_string(e.Weight) + "; weights must be 0 or more");
+}
+
+// Negative and NaN weights would break the settling order.
+inline void checkWeight(const NavigationUtil::Node& from, const NavigationUtil::Edge& e) {
+    if (!(e.Weight >= 0)) [[unlikely]]
+        failWeight(from, e);
 }
 
 std::string duplicateMessage(std::string_view id) {
@@ -123,38 +130,59 @@ public:
         while (capacity < list.size() * 2)
             capacity *= 2;
         mask_ = capacity - 1;
-        slots_.assign(capacity, -1);
-        hashes_.resize(capacity);
+        slots_.assign(capacity, Slot{0, -1});
         for (size_t i = 0; i < list.size(); ++i) {
             std::string_view id = nodeAt(list, i).ID();
-            size_t h = std::hash<std::string_view>{}(id);
+            uint32_t h = hash(id);
             size_t k = h & mask_;
-            for (; slots_[k] >= 0; k = (k + 1) & mask_) {
-                if (hashes_[k] == h && idAt(slots_[k]) == id)
+            for (; slots_[k].index >= 0; k = (k + 1) & mask_) {
+                if (slots_[k].hash == h && idAt(slots_[k].index) == id)
                     throw NavigationUtil::PlanError(duplicateMessage(id));
             }
-            slots_[k] = static_cast<int>(i);
-            hashes_[k] = h;
+            slots_[k] = Slot{h, static_cast<int>(i)};
         }
     }
 
     // Position of the id, or -1.
     int find(std::string_view id) const {
-        size_t h = std::hash<std::string_view>{}(id);
-        for (size_t k = h & mask_; slots_[k] >= 0; k = (k + 1) & mask_) {
-            if (hashes_[k] == h && idAt(slots_[k]) == id)
-                return slots_[k];
+        uint32_t h = hash(id);
+        for (size_t k = h & mask_; slots_[k].index >= 0; k = (k + 1) & mask_) {
+            if (slots_[k].hash == h && idAt(slots_[k].index) == id)
+                return slots_[k].index;
         }
         return -1;
     }
 
 private:
+    struct Slot {
+        uint32_t hash;
+        int index;
+    };
+
+    // Eight bytes per multiply: ids are short, and a byte-serial hash would dominate the lookups.
+    static uint32_t hash(std::string_view s) {
+        uint64_t h = s.size() * 0x9e3779b97f4a7c15ull;
+        const char* p = s.data();
+        size_t n = s.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 31;
+        }
+        uint64_t tail = 0;
+        for (size_t i = 0; i < n; ++i)
+            tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ tail) * 0x94d049bb133111ebull;
+        h ^= h >> 32;
+        return static_cast<uint32_t>(h);
+    }
+
     std::string_view idAt(int i) const { return nodeAt(list_, static_cast<size_t>(i)).ID(); }
 
     const List& list_;
     size_t mask_ = 0;
-    std::vector<int> slots_;
-    std::vector<size_t> hashes_;
+    std::vector<Slot> slots_;
 };
 
 template <class List>
