@@ -3,16 +3,20 @@
 #include <iostream>
 #include <vector>
 
+#include "main/AppRun.h"
 #include "main/Commands.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"shelfguide: guide to the library building"};
-    cli.require_subcommand(1);
+    // Without a command the app itself runs (window, headless or a script).
+    cli.require_subcommand(0, 1);
+    app::AppSettings appSettings;
+    app::addAppOptions(cli, appSettings);
     std::vector<commands::Command> all = {commands::addRoute(cli), commands::addMapCheck(cli),
                                           commands::addShelfText(cli)};
     CLI11_PARSE(cli, argc, argv);
     for (const commands::Command& c : all) {
         if (c.app->parsed()) return c.run();
     }
-    return 1;
+    return app::runApp(appSettings);
 }

@@ -1,0 +1,52 @@
+#include <cstdio>
+#include <regex>
+
+#include "main/AppRun.h"
+
+namespace app {
+
+void addAppOptions(CLI::App& cli, AppSettings& s) {
+    cli.footer(
+        "Without a command the app runs: in a window scaled from the 750 x 1334 phone screen, or with\n"
+        "--headless offscreen. The mouse is one finger, the wheel or a right-drag pinches, Escape is the\n"
+        "back key. A --script runs headless-friendly automation, one command a line:\n"
+        "  tap PATH | type PATH TEXT | key back | drag X1,Y1 X2,Y2 SECONDS | pinch DELTA | wait SECONDS\n"
+        "  frames N | host METHOD TEXT | open KEY | shot NAME | expect-text PATH TEXT | expect-active PATH\n"
+        "  expect-log TEXT\n"
+        "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible button;\n"
+        "points are design units from the top-left corner. A failed expectation exits with status 1.");
+    auto* group = "Run the app";
+    cli.add_flag("--headless", s.headless, "Draw offscreen (no display needed)")->group(group);
+    cli.add_option("--service", s.serviceUrl, "Base URL of the library's app service (http or https)")
+        ->group(group);
+    cli.add_option("--ca-file", s.caFile, "PEM file of the certificate authorities trusted for the service")
+        ->check(CLI::ExistingFile)
+        ->group(group);
+    cli.add_option("--data", s.dataFolder, "Folder for preferences and persistent data")->group(group);
+    cli.add_option("--map-data", s.mapFolder, "Folder of the building's map data")
+        ->check(CLI::ExistingDirectory)
+        ->group(group);
+    cli.add_option("--positioning-host", s.positioningHost,
+                   "Where positions come from (for example a trace file or HOST:PORT of a positioning feed)")
+        ->group(group);
+    cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
+        ->check([](const std::string& v) {
+            static const std::regex form("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");
+            return std::regex_match(v, form) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 420x750");
+        })
+        ->type_name("WxH")
+        ->each([&s](const std::string& v) { std::sscanf(v.c_str(), "%dx%d", &s.windowWidth, &s.windowHeight); })
+        ->group(group);
+    cli.add_option("--fps", s.frameRate, "Frames per second of the frame loop (and of a script's clock)")
+        ->check(CLI::Range(1.0, 240.0))
+        ->group(group);
+    cli.add_option("--script", s.script, "Run this automation script, then exit")
+        ->check(CLI::ExistingFile)
+        ->group(group);
+    cli.add_option("--shots", s.shotsDir, "Folder for the script's shot PNGs")->group(group);
+    cli.add_option("--max-frames", s.maxFrames, "Stop after this many frames")
+        ->check(CLI::NonNegativeNumber)
+        ->group(group);
+}
+
+}  // namespace app
