@@ -132,6 +132,19 @@ TEST(SampleBuilding, LoadsIntoPlannableFloors) {
         EXPECT_TRUE(plan.reached()) << nodes.front().ID() << " -> " << nodes.back().ID();
         EXPECT_GT(plan.getWeight(), 0);
     }
+    // Each reference point lands on its own scene point, by either calibration.
+    const Calibration& c = Calibration::shared();
+    for (const auto& ref : MapUtil::calibrationJson.positioning) {
+        engine::Vector3 p =
+            c.getWorldPointDec(platform::Decimal::parse(ref.x), platform::Decimal::parse(ref.y));
+        EXPECT_NEAR(p.x, ref.scene.at(0), 1e-4) << ref.x;
+        EXPECT_NEAR(p.y, ref.scene.at(1), 1e-4) << ref.y;
+    }
+    for (const auto& ref : MapUtil::calibrationJson.map) {
+        engine::Vector3 p = c.getMapWorldPoint(ref.x, ref.y);
+        EXPECT_NEAR(p.x, ref.scene.at(0), 1e-4) << ref.x;
+        EXPECT_NEAR(p.y, ref.scene.at(1), 1e-4) << ref.y;
+    }
     MapUtil::reset();
 }
 
