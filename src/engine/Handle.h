@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "engine/ObjectPool.h"
 
 namespace engine {
 
@@ -21,6 +24,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return life_; }
+
+    // Objects of one class are stored together (see ObjectPool.h).
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
 
 protected:
     // Called when destruction starts, so handles read as none from then on.

@@ -13,15 +13,16 @@ namespace {
 // Scene time can be a sum of many frame steps; allow for rounding when a wait is due.
 constexpr double kTimeEpsilon = 1e-6;
 
-detail::Wait& waitOf(Routine::Handle h) { return h.promise().wait; }
-const RoutineScheduler& schedulerOf(Routine::Handle h) { return *h.promise().entry->scheduler; }
+detail::Wait& waitOf(Routine::Handle h) { return h.promise().entry->wait; }
+RoutineScheduler& schedulerOf(Routine::Handle h) { return *h.promise().entry->scheduler; }
 }  // namespace
 
 bool Routine::Awaiter::await_suspend(Handle parent) {
     detail::RoutineEntry* e = parent.promise().entry;
     child.promise().entry = e;
-    e->stack.push_back(child);
-    return true;  // the scheduler starts the new top of the stack at once
+    e->callers.push_back(parent);
+    e->top = child;
+    return true;  // the scheduler starts the new top at once
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -30,11 +31,18 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-    waitOf(h) = {detail::Wait::Kind::NextFrame, schedulerOf(h).frame(), 0, {}};
+    detail::Wait& w = waitOf(h);
+    w.kind = detail::Wait::Kind::NextFrame;
+    w.frame = schedulerOf(h).frame();
+    if (w.predicate) {
+        w.predicate = nullptr;
+    }
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
-    waitOf(h) = {detail::Wait::Kind::EndOfFrame, schedulerOf(h).frame(), 0, {}};
+    RoutineScheduler& s = schedulerOf(h);
+    waitOf(h) = {detail::Wait::Kind::EndOfFrame, s.frame(), 0, {}};
+    s.noteEndOfFrameWait();
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
@@ -61,7 +69,7 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     e.scheduler = this;
     Routine::Handle h = routine.release();
     h.promise().entry = &e;
-    e.stack.push_back(h);
+    e.top = h;
     if (owner) {
         ++owner->routineCount_;
     }
@@ -78,7 +86,7 @@ void RoutineScheduler::run(detail::RoutineEntry& e) {
     e.running = true;
     ++depth_;
     for (;;) {
-        Routine::Handle h = e.stack.back();
+        Routine::Handle h = e.top;
         h.resume();
         if (h.promise().error) {
             std::exception_ptr error = h.promise().error;
@@ -95,22 +103,24 @@ void RoutineScheduler::run(detail::RoutineEntry& e) {
         if (e.stopRequested) {
             break;
         }
-        if (e.stack.back() != h) {
+        if (e.top != h) {
             continue;  // a nested routine was pushed: run it now
         }
         if (!h.done()) {
             break;  // waiting
         }
         h.destroy();
-        e.stack.pop_back();
-        if (e.stack.empty()) {
+        if (e.callers.empty()) {
+            e.top = {};
             break;
         }
         // The caller of the finished nested routine continues in the same step.
+        e.top = e.callers.back();
+        e.callers.pop_back();
     }
     --depth_;
     e.running = false;
-    if (e.stopRequested || e.stack.empty()) {
+    if (e.stopRequested || !e.top) {
         finish(e);
     }
 }
@@ -121,9 +131,14 @@ void RoutineScheduler::finish(detail::RoutineEntry& e) {
     }
     e.finished = true;
     // Destroy the innermost first, as a call stack unwinds.
-    std::vector<Routine::Handle> stack = std::move(e.stack);
-    e.stack.clear();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    Routine::Handle top = std::exchange(e.top, {});
+    std::vector<Routine::Handle> callers = std::move(e.callers);
+    e.callers.clear();
+    e.wait.predicate = nullptr;
+    if (top) {
+        top.destroy();
+    }
+    for (auto it = callers.rbegin(); it != callers.rend(); ++it) {
         it->destroy();
     }
     if (e.owner && e.owner->routineCount_ > 0) {
@@ -195,11 +210,20 @@ void RoutineScheduler::stepFrame(uint64_t frame, double time) {
     ++depth_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Entries and coroutine frames live apart in memory: fetch ahead, entries first, then frames.
+        if (i + 8 < n) {
+            __builtin_prefetch(entries_[i + 8].get());
+        }
+        if (i + 4 < n) {
+            if (void* frame = entries_[i + 4]->top.address()) {
+                __builtin_prefetch(frame);
+            }
+        }
         detail::RoutineEntry& e = *entries_[i];
-        if (e.finished || e.running || e.stack.empty()) {
+        if (e.finished || e.running || !e.top) {
             continue;
         }
-        if (ready(waitOf(e.stack.back()))) {
+        if (ready(e.wait)) {
             run(e);
         }
     }
@@ -210,14 +234,18 @@ void RoutineScheduler::stepFrame(uint64_t frame, double time) {
 }
 
 void RoutineScheduler::stepEndOfFrame() {
+    if (!endOfFrameWaits_) {
+        return;
+    }
+    endOfFrameWaits_ = false;  // routines that wait again now are seen in the next frame's phase
     ++depth_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineEntry& e = *entries_[i];
-        if (e.finished || e.running || e.stack.empty()) {
+        if (e.finished || e.running || !e.top) {
             continue;
         }
-        if (waitOf(e.stack.back()).kind == detail::Wait::Kind::EndOfFrame) {
+        if (e.wait.kind == detail::Wait::Kind::EndOfFrame) {
             run(e);
         }
     }

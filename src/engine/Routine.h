@@ -33,7 +33,6 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineEntry* entry = nullptr;
-        detail::Wait wait;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -122,7 +121,9 @@ struct RoutineEntry {
     uint64_t id = 0;
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
-    std::vector<Routine::Handle> stack;  // nested routines; the last one runs
+    Routine::Handle top;                  // the routine that runs (the innermost nested one)
+    std::vector<Routine::Handle> callers;  // routines waiting for a nested one, outermost first
+    Wait wait;                            // what `top` waits for
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -149,6 +150,8 @@ public:
     void stepEndOfFrame();
 
     uint64_t frame() const { return frame_; }
+    // Set when a routine waits for the end of the frame, so the end-of-frame phase can skip the scan.
+    void noteEndOfFrameWait() { endOfFrameWaits_ = true; }
     double time() const { return time_; }
     void setClock(uint64_t frame, double time) {
         frame_ = frame;
@@ -166,6 +169,7 @@ private:
     uint64_t frame_ = 0;
     double time_ = 0;
     int depth_ = 0;
+    bool endOfFrameWaits_ = false;
 };
 
 }  // namespace engine

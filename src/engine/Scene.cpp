@@ -135,10 +135,11 @@ void Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
 
 std::unique_ptr<GameObject> Scene::release(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    // From the back: teardown and reparenting usually take the newest objects.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->get() == &object) {
             std::unique_ptr<GameObject> owned = std::move(*it);
-            list.erase(it);
+            list.erase(std::next(it).base());
             owned->parent_ = nullptr;
             return owned;
         }
@@ -487,6 +488,10 @@ void Scene::callList() {
     auto& list = lists_[List];
     const size_t n = list.size();  // components added during the phase wait for the next frame
     for (size_t i = 0; i < n; ++i) {
+        // Components live apart in memory; fetch a few ahead so the calls do not wait on each one.
+        if (i + 8 < n) {
+            __builtin_prefetch(list[i + 8]);
+        }
         Component* c = list[i];
         if (c && c->state_ == Lifecycle::Enabled && c->started_) {
             if constexpr (List == kUpdateList) {

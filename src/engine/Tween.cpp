@@ -159,6 +159,7 @@ TweenHandle addTo(Scene& scene, std::shared_ptr<TweenState> state, Object* targe
     if (target) {
         state->target = target;
         state->hasTarget = true;
+        state->prefetchHint = target;
     }
     return scene.tweens().add(std::move(state), scene.time().frameCount);
 }
@@ -286,6 +287,7 @@ void TweenManager::advance(TweenState& t, double dt) {
     }
     if (!t.started) {
         t.started = true;
+        t.invDuration = t.duration > 0 ? 1.0 / t.duration : 0.0;
         t.capture();
     }
     const double d = t.duration;
@@ -307,15 +309,17 @@ void TweenManager::advance(TweenState& t, double dt) {
         call(t.onKill);
         return;
     }
-    int loop = static_cast<int>(std::floor((playTime + kTimeEpsilon) / d));
-    double local = std::clamp((playTime - loop * d) / d, 0.0, 1.0);
-    while (t.completedLoops < loop) {
+    // Loops are counted as time passes (no division per frame: this runs for every tween every frame).
+    while (playTime + kTimeEpsilon >= t.loopStart + d) {
+        t.loopStart += d;
         ++t.completedLoops;
         call(t.onStepComplete);
         if (t.status != Status::Active) {
             return;
         }
     }
+    const int loop = t.completedLoops;
+    double local = std::clamp((playTime - t.loopStart) * t.invDuration, 0.0, 1.0);
     const float lt = static_cast<float>(local);
     switch (t.loopType) {
         case LoopType::Restart:
@@ -335,6 +339,13 @@ void TweenManager::step(double dt, uint64_t frame) {
     bool anyDone = false;
     const size_t n = tweens_.size();  // tweens created by callbacks wait for the next frame
     for (size_t i = 0; i < n; ++i) {
+        // States and their targets live apart in memory: fetch ahead, states first, then targets.
+        if (i + 8 < n) {
+            __builtin_prefetch(tweens_[i + 8].get());
+        }
+        if (i + 4 < n && tweens_[i + 4]->prefetchHint) {
+            __builtin_prefetch(tweens_[i + 4]->prefetchHint);
+        }
         TweenState& t = *tweens_[i];
         if (t.status != Status::Active) {
             anyDone = true;

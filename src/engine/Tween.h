@@ -38,6 +38,7 @@ public:
     enum class Status : uint8_t { Active, Completed, Killed };
 
     Handle<Object> target;  // the tween dies quietly with its target
+    const void* prefetchHint = nullptr;  // the target's memory, fetched ahead while stepping
     bool hasTarget = false;
     float duration = 0;
     float delay = 0;
@@ -50,6 +51,8 @@ public:
     Status status = Status::Active;
     uint64_t createdFrame = 0;
     double elapsed = 0;
+    double loopStart = 0;  // play time at which the current loop began
+    double invDuration = 0;
     int completedLoops = 0;
     // onKill runs when the tween completes or is killed; not when its target is destroyed (whoever
     // set the callback may be gone with it).

@@ -195,7 +195,9 @@ TEST_F(LifecycleTest, MutualDestroysInOneFrame) {
     int updates = 0;
     std::vector<Killer*> ks;
     for (int i = 0; i < 50; ++i) {
-        ks.push_back(scene.createObject("k" + std::to_string(i))->addComponent<Killer>());
+        std::string name = "k";
+        name += std::to_string(i);
+        ks.push_back(scene.createObject(name)->addComponent<Killer>());
         ks.back()->updates = &updates;
     }
     for (size_t i = 0; i < ks.size(); ++i) {

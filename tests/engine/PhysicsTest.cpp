@@ -100,7 +100,9 @@ TEST_F(PhysicsTest, LayersCanBeKeptApartAndDestroyIsSafe) {
 TEST_F(PhysicsTest, RotatedPolygonAndBroadphase) {
     // A row of 200 labels one unit apart: only neighbours' bounds meet.
     for (int i = 0; i < 200; ++i) {
-        box(("l" + std::to_string(i)).c_str(), {static_cast<float>(i) * 1.0f, 0}, {1.2f, 1});
+        std::string name = "l";
+        name += std::to_string(i);
+        box(name.c_str(), {static_cast<float>(i) * 1.0f, 0}, {1.2f, 1});
     }
     scene.tick(0.02);
     EXPECT_EQ(scene.physics().contactCount(), 199u);
