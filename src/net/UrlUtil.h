@@ -1,38 +1,13 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Routine.h"
-
-namespace toolkit {
-class Image;
-struct Sprite;
-}  // namespace toolkit
-
 // The app service's endpoint table: the base URL `urlHeader` and one full URL per operation,
 // each the base followed by a fixed path. Built on first use; setting another base rebuilds it whole.
-// Also the loaders of remote pictures (book covers, place icons) and their fit rule.
 class UrlUtil {
 public:
-    // Pictures by address, shared by every screen for the run (MapUtil::dicImgs).
-    using ImageCache = std::map<std::string, std::shared_ptr<toolkit::Sprite>>;
-
-    // Routine: downloads `url` into `dic` unless it is there already (then it only waits a frame).
-    // Network failures and bodies that are not pictures leave `dic` unchanged; when two routines fetch
-    // the same address the first to finish wins. `box` is not used. `dic` must outlive the routine.
-    static engine::Routine getImg(engine::Vector2 box, std::string url, ImageCache& dic);
-    // Routine: downloads `url` and shows it in `image`, sized to fit `box`; nothing happens when the
-    // download fails, the body is not a picture, or `image` is gone or inactive by then. No caching.
-    static engine::Routine SetImage(toolkit::Image* image, engine::Vector2 box, std::string url);
-    // Size of a realWidth x realHeight picture fitted into `box`, keeping its proportions:
-    // full box width when the picture is relatively wider than the box, full box height otherwise.
-    static engine::Vector2 getRealV2(engine::Vector2 box, float realWidth, float realHeight);
-
     // One operation of the table: its name and its path under the base URL.
     struct Endpoint {
         std::string_view name;

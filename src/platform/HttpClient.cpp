@@ -295,11 +295,13 @@ void HttpClient::poll() {
 }
 
 void HttpClient::pollForFrame(uint64_t frame) {
-    if (polledAnyFrame_ && frame == lastPolledFrame_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (polledAnyFrame_ && frame == lastPolledFrame_ && now - lastPollTime_ < std::chrono::milliseconds(20)) {
         return;
     }
     polledAnyFrame_ = true;
     lastPolledFrame_ = frame;
+    lastPollTime_ = now;
     poll();
 }
 

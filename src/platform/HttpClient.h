@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,7 @@ public:
     // Advances every transfer without waiting and completes the finished ones.
     void poll();
     // Polls unless this frame was already polled: every waiter may call it, the work is done once.
+    // A frame number that stops advancing (another scene's clock) still polls every 20 ms.
     void pollForFrame(uint64_t frame);
     // Number of transfers not yet finished.
     size_t inFlight() const;
@@ -77,6 +79,7 @@ private:
     HttpOptions options_;
     uint64_t lastPolledFrame_ = 0;
     bool polledAnyFrame_ = false;
+    std::chrono::steady_clock::time_point lastPollTime_{};
 };
 
 }  // namespace platform

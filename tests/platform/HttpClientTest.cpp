@@ -290,3 +290,33 @@ TEST(HttpClient, HttpsChecksTheCertificate) {
         }
     }
 }
+
+TEST(HttpClient, PollForFrameNeverStallsOnAStuckFrameNumber) {
+    LoopbackServer server;
+    server.server().Post("/n", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    server.start();
+    HttpClient client;
+
+    // Polled only through frame 7 in a tight loop: the first call does the work, repeats are skipped,
+    // yet a frame number that never advances still lets the transfer finish.
+    HttpTransfer transfer = client.post(server.url() + "/n", "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!transfer.done() && std::chrono::steady_clock::now() < deadline) {
+        client.pollForFrame(7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(transfer.done());
+    EXPECT_EQ(transfer.reply().body, "ok");
+
+    // Advancing frames poll at once.
+    HttpTransfer next = client.post(server.url() + "/n", "");
+    uint64_t frame = 8;
+    const auto nextDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!next.done() && std::chrono::steady_clock::now() < nextDeadline) {
+        client.pollForFrame(frame++);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(next.done());
+}
