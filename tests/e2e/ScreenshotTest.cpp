@@ -1,0 +1,169 @@
+// Screenshots of known states, checked for what a person would see: the texts drawn, the overlay
+// covering the screen, the toast where its slide has got to. Rendered headless at 750 x 1334.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Frame.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "render/Display.h"
+#include "render/FrameRenderer.h"
+#include "scene/ui/AppUi.h"
+#include "ui/LoadingMgr.h"
+#include "ui/ScriptRunner.h"
+#include "ui/TotalViewMgr.h"
+
+using namespace e2e;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path shotsDir(const std::string& test) {
+    fs::path dir = fs::path(SG_BINARY_DIR) / "tests" / "e2e" / "shots" / test;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The app's UI layer, drawn headless, driven by scripts and by direct calls for the states that
+// no screen leads to yet.
+struct AppFixture : ::testing::Test {
+    render::Display display{render::DisplayOptions{}};
+    render::FrameRenderer renderer{display};
+    engine::Scene scene;
+    scene::AppUi ui;
+    fs::path shots;
+
+    void SetUp() override {
+        engine::Scene::setCurrent(&scene);
+        ui = scene::buildAppUi(scene::overlayTemplates());
+        ui.manager->Init();
+        shots = shotsDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    int run(const std::string& script) {
+        ui::ScriptRunner::Options options;
+        options.shotsDir = shots.string();
+        ui::ScriptRunner runner(scene, &renderer, options);
+        return runner.run(ui::parseScript(script), std::cerr);
+    }
+    Frame shot(const std::string& name) { return Frame::load((shots / (name + ".png")).string()); }
+};
+
+// A widget's rectangle on the screenshot (top-left origin).
+struct ScreenRect {
+    int x0, y0, x1, y1;
+};
+ScreenRect screenRectOf(engine::GameObject& o) {
+    engine::Vector3 c[4];
+    dynamic_cast<engine::RectTransform&>(o.transform()).worldCorners(c);
+    return {static_cast<int>(c[0].x), render::kDesignHeight - static_cast<int>(c[2].y), static_cast<int>(c[2].x),
+            render::kDesignHeight - static_cast<int>(c[0].y)};
+}
+
+}  // namespace
+
+TEST_F(AppFixture, ToastMidSlideShowsItsTextWhereTheSlideHasGot) {
+    TotalViewMgr::I()->ShowTotal("已为您规划路线");
+    ASSERT_EQ(run("wait 0.45\nshot toast_mid\n"), 0);
+    engine::GameObject* toast = ui.toasts->gameObject().children().at(0).get();
+    const float y = toast->transform().localPosition().y;
+    ASSERT_GT(y, TotalViewMgr::kStartY);
+    ASSERT_LT(y, -100);  // still on its way up, below the centre line
+
+    Frame frame = shot("toast_mid");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame.picture->width, 750);
+    EXPECT_EQ(frame.picture->height, 1334);
+    const ScreenRect r = screenRectOf(*toast);
+    ASSERT_GT(r.y0, 667);  // on the lower half of the screen
+    // The toast's backdrop is dark, its text white, and nothing of it shows at the centre line.
+    const int inside = frame.area(r.x0 + 4, r.y0 + 4, r.x1 - 4, r.y1 - 4);
+    EXPECT_GT(frame.count(r.x0 + 4, r.y0 + 4, r.x1 - 4, r.y1 - 4, dark), inside * 6 / 10);
+    EXPECT_GT(frame.count(r.x0 + 4, r.y0 + 4, r.x1 - 4, r.y1 - 4, light), 150);
+    EXPECT_EQ(frame.count(0, 560, 750, 760, dark), 0);
+}
+
+TEST_F(AppFixture, LockedLoadingOverlayCoversTheScreenAndTakesTheTouches) {
+    ASSERT_EQ(run("open NoNetWindow\nframes 1\n"), 0);
+    LoadingMgr::I()->Show(true);
+    // The window's close button lies under the backdrop: a tap there does not reach it.
+    ASSERT_EQ(run("frames 10\ntap Canvas/WindowRoot/NoNetWindow/Card/BtnClose\nshot loading_locked\n"
+                  "expect-active Canvas/WindowRoot/NoNetWindow\n"),
+              0);
+    Frame frame = shot("loading_locked");
+    ASSERT_TRUE(frame);
+    // Every corner of the screen is dimmed, the white card below shows through darker.
+    for (auto [x, y] : {std::pair{5, 5}, {744, 5}, {5, 1328}, {744, 1328}}) {
+        EXPECT_LT(frame.at(x, y).brightness(), 100) << x << "," << y;
+    }
+    EXPECT_EQ(frame.count(80, 420, 670, 830, light), 0);
+    // The spinner turns at the centre.
+    EXPECT_GT(frame.count(315, 607, 435, 727, blue), 500);
+
+    // Unlocked, the screen works again while the spinner stays.
+    LoadingMgr::I()->Show(false);
+    ASSERT_EQ(run("shot loading_unlocked\ntap Canvas/WindowRoot/NoNetWindow/Card/BtnClose\nframes 1\n"), 0);
+    EXPECT_EQ(ui.manager->liveWindow("NoNetWindow"), nullptr);
+    Frame unlocked = shot("loading_unlocked");
+    EXPECT_GT(unlocked.count(315, 607, 435, 727, blue), 500);
+}
+
+TEST(Executable, NoNetworkWindowScriptRendersItsChineseTexts) {
+    const fs::path shots = shotsDir("NoNetworkWindowScript");
+    const std::string command = std::string(SHELFGUIDE_BIN) + " --headless --script " + SG_SOURCE_DIR +
+                                "/tests/e2e/scripts/nonet.txt --shots " + shots.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Frame frame = Frame::load((shots / "nonet.png").string());
+    ASSERT_TRUE(frame);
+    // Dimmed around the card, white card in the middle.
+    EXPECT_LT(frame.at(20, 20).brightness(), 150);
+    EXPECT_GT(frame.at(100, 450).brightness(), 240);
+    // The title is drawn: dark strokes in the title row of the card, centred.
+    const int title = frame.count(250, 460, 500, 520, dark);
+    EXPECT_GT(title, 300);
+    EXPECT_LT(title, frame.area(250, 460, 500, 520) / 2);
+    EXPECT_EQ(frame.count(80, 430, 240, 520, dark), 0);  // left of the centred title
+    // The blue "try again" button with its white label.
+    EXPECT_GT(frame.count(400, 720, 630, 795, blue), 10000);
+    EXPECT_GT(frame.count(470, 735, 560, 780, light), 100);
+}
+
+TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
+    const fs::path dir = shotsDir("ScriptFailures");
+    struct Case {
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {
+        {"open NoNetWindow\nexpect-text Canvas/WindowRoot/NoNetWindow/Card/Title 别的\n", 1},
+        {"expect-active Canvas/WindowRoot/NoNetWindow\n", 1},
+        {"tap 不存在的按钮\n", 1},
+        {"fly away\n", 2},
+        {"shot ../escape\n", 2},
+        {"wait soon\n", 2},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const fs::path script = dir / ("case" + std::to_string(i++) + ".txt");
+        std::ofstream(script) << c.script;
+        const std::string command = std::string(SHELFGUIDE_BIN) + " --headless --script " + script.string() +
+                                    " 2> " + (dir / "err.txt").string();
+        const int rc = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << c.script;
+        EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.script;
+    }
+    const fs::path backScript = fs::path(SG_SOURCE_DIR) / "tests/e2e/scripts/nonet_back.txt";
+    const std::string back = std::string(SHELFGUIDE_BIN) + " --headless --script " + backScript.string() + " 2> " +
+                             (dir / "err.txt").string();
+    const int rc = std::system(back.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 1);  // the window is closed by the back key, so the last line fails
+    std::ifstream err(dir / "err.txt");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
+              std::string::npos)
+        << text;
+}
