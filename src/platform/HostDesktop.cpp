@@ -89,6 +89,10 @@ bool DesktopHost::call(std::string_view method, const std::vector<std::string>& 
                        (args.empty() ? std::string("no argument") : argumentList(args)));
             return false;
         }
+        if (args[0].empty()) {
+            Log::error("host: OpenPhoto needs the requesting object's name to answer it, got an empty one");
+            return false;
+        }
         // Answered at the next poll, as a phone answers after the picker closes.
         answers_.push_back(picker_.pick(args[0]));
         return true;
@@ -100,15 +104,20 @@ bool DesktopHost::call(std::string_view method, const std::vector<std::string>& 
 
 void DesktopHost::poll(double now) {
     lastNow_ = now;
-    std::vector<HostMessage> messages = std::move(answers_);
+    std::vector<HostMessage> answers = std::move(answers_);
     answers_.clear();
-    if (source_ != nullptr) {
-        if (startPending_) {
-            startPending_ = false;
-            source_->start(now);
-        }
-        source_->poll(now, messages);
+    for (const HostMessage& answer : answers) {
+        deliver(answer);
     }
+    if (source_ == nullptr) {
+        return;
+    }
+    if (startPending_) {
+        startPending_ = false;
+        source_->start(now);
+    }
+    std::vector<HostMessage> messages;
+    source_->poll(now, messages);
     for (HostMessage& message : messages) {
         if (message.objectName.empty()) {
             message.objectName = config_.positioningObject;
