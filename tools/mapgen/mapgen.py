@@ -48,7 +48,8 @@ def build_section(floor, section, desc):
         floor.add_obstacle(rect(b["rect"]), f"floor {number} {b.get('what', 'block')}")
     for room in section.get("rooms", []):
         r = rect(room["rect"])
-        floor.add_room_walls(r, room.get("doors", []), room.get("wall", 0.2), f"floor {number} room {room['rect']}")
+        what = f"floor {number} room {room['rect']}"
+        floor.add_room_walls(r, room.get("doors", []), room.get("wall", 0.2), what)
         if room.get("label"):
             c = ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
             floor.labels.append(("", c, room["label"]))

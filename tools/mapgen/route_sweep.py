@@ -104,7 +104,8 @@ def check_route(result, key, floor, link_kind):
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Route from the entrance to every place and shelf zone.")
     ap.add_argument("shelfguide", help="the shelfguide executable")
-    ap.add_argument("--map", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "map"))
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--map", default=os.path.join(here, "..", "..", "data", "map"))
     ap.add_argument("--quick", action="store_true", help="one place and one shelf zone per floor")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     args = ap.parse_args(argv)
@@ -119,7 +120,8 @@ def main(argv=None):
         results = list(pool.map(lambda j: run(args.shelfguide, args.map, 1, at, j[0], j[2]), jobs))
         # From an upper floor the app gives no route to floor 1; an unknown key is refused.
         up = points[3]["LT3A"]
-        upper = pool.submit(run, args.shelfguide, args.map, 3, scene_point(calibration, up["x"], up["y"]), "LZ1F002")
+        up_at = scene_point(calibration, up["x"], up["y"])
+        upper = pool.submit(run, args.shelfguide, args.map, 3, up_at, "LZ1F002")
         unknown = pool.submit(run, args.shelfguide, args.map, 1, at, "NO-SUCH-KEY")
         upper, unknown = upper.result(), unknown.result()
     for (key, floor, prefer, kind), result in zip(jobs, results):

@@ -296,7 +296,8 @@ class CommittedMapTest(unittest.TestCase):
                     b = (pts[name]["x"], pts[name]["y"])
                     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
                     for poly, (x0, y0, x1, y1) in zip(polys, boxes):
-                        if max(a[0], b[0]) < x0 or min(a[0], b[0]) > x1 or max(a[1], b[1]) < y0 or min(a[1], b[1]) > y1:
+                        apart = max(a[0], b[0]) < x0 or min(a[0], b[0]) > x1
+                        if apart or max(a[1], b[1]) < y0 or min(a[1], b[1]) > y1:
                             continue
                         edges = zip(poly, poly[1:] + poly[:1])
                         blocked = inside(mid, poly) or any(crosses(a, b, c, d) for c, d in edges)
@@ -336,7 +337,8 @@ class FaultTest(unittest.TestCase):
             "stairs": [{"id": "A", "node": [-12, 0], "via": [[-10, 0]]}],
         },
         "floors": [
-            {"floor": 1, "places": [{"regionId": "LZ1F001", "name": "服务台", "type": "SERVICE_AREA", "node": [0, 0]}]},
+            {"floor": 1,
+             "places": [{"regionId": "LZ1F001", "name": "服务台", "type": "SERVICE_AREA", "node": [0, 0]}]},
             {"floor": 2, "zones": [{"prefix": "2FE", "layout": "RRSCCLL", "origin": [-4, 1], "rows": 2, "cols": 4,
                                     "layers": 3}],
              "walks": [[[-5, 0], [-5, 1]]]},

@@ -67,7 +67,8 @@ def _check_grammar(f, name):
         raise PlanError(f"floor {f}: node name {name!r} has an empty part")
     for lo, hi in ranges:
         if not range_is_exact(lo, hi):
-            raise PlanError(f"floor {f}: node name {name!r} has the range {lo},{hi}, which answers other columns too")
+            raise PlanError(f"floor {f}: node name {name!r} has the range {lo},{hi}, "
+                            "which answers other columns too")
 
 
 def _check_connected(f, order, edges, names):
@@ -140,7 +141,8 @@ def _check_keys(floors, graphs):
             seen_codes.add(code)
             got = answering(key)
             if got != {(floor.number, name)}:
-                raise PlanError(f"shelf code {code} is answered by {sorted(got)} instead of {name!r} on floor {floor.number}")
+                raise PlanError(f"shelf code {code} is answered by {sorted(got)} "
+                                f"instead of {name!r} on floor {floor.number}")
 
 
 def _check_links_between_floors(floors, graphs):
@@ -158,7 +160,8 @@ def _check_links_between_floors(floors, graphs):
         for lf in link_floors:
             other = kinds.get((lf["floor"], lf["name"]))
             if other is None:
-                raise PlanError(f"floor {f}: {name!r} leads to {lf['name']!r} on floor {lf['floor']}, which does not exist")
+                raise PlanError(f"floor {f}: {name!r} leads to {lf['name']!r} on floor {lf['floor']}, "
+                                "which does not exist")
             if other[0] != kind:
                 raise PlanError(f"floor {f}: {name!r} and its counterpart {lf['name']!r} are of different kinds")
             if not any(b["floor"] == f and b["name"] == name for b in other[1]):
