@@ -30,15 +30,6 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     waitOf(h) = {detail::Wait::Kind::Seconds, s.frame(), s.time() + seconds, {}};
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    detail::Wait& w = waitOf(h);
-    w.kind = detail::Wait::Kind::NextFrame;
-    w.frame = schedulerOf(h).frame();
-    if (w.predicate) {
-        w.predicate = nullptr;
-    }
-}
-
 void EndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler& s = schedulerOf(h);
     waitOf(h) = {detail::Wait::Kind::EndOfFrame, s.frame(), 0, {}};

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ObjectPool.h"
+
 namespace engine {
 
 class Component;
@@ -40,6 +42,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // Frames of one routine function are stored together, so stepping them stays in cache.
+        static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -118,6 +124,9 @@ struct RoutineHandle {
 
 namespace detail {
 struct RoutineEntry {
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { poolFree(p, size); }
+
     uint64_t id = 0;
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
@@ -171,5 +180,15 @@ private:
     int depth_ = 0;
     bool endOfFrameWaits_ = false;
 };
+
+// Inline: the most common wait, taken by every waiting routine every frame.
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+    detail::RoutineEntry& e = *h.promise().entry;
+    e.wait.kind = detail::Wait::Kind::NextFrame;
+    e.wait.frame = e.scheduler->frame();
+    if (e.wait.predicate) {
+        e.wait.predicate = nullptr;
+    }
+}
 
 }  // namespace engine

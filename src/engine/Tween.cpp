@@ -154,6 +154,12 @@ private:
     std::function<void(float)> setter_;
 };
 
+// Not make_shared: the state itself comes from the pooled storage of TweenState.
+template <class T, class... Args>
+std::shared_ptr<TweenState> makeState(Args&&... args) {
+    return std::shared_ptr<TweenState>(new T(std::forward<Args>(args)...));
+}
+
 TweenHandle addTo(Scene& scene, std::shared_ptr<TweenState> state, Object* target, float duration) {
     state->duration = duration;
     if (target) {
@@ -165,7 +171,7 @@ TweenHandle addTo(Scene& scene, std::shared_ptr<TweenState> state, Object* targe
 }
 
 TweenHandle moveOn(Transform& t, Vector3 to, float duration, bool world, uint8_t axes) {
-    return addTo(t.scene(), std::make_shared<MoveTween>(t, to, world, axes), &t, duration);
+    return addTo(t.scene(), makeState<MoveTween>(t, to, world, axes), &t, duration);
 }
 }  // namespace
 
@@ -408,24 +414,24 @@ TweenHandle localMoveZ(Transform& t, float to, float duration) {
 TweenHandle move(Transform& t, Vector3 worldTo, float duration) { return moveOn(t, worldTo, duration, true, 7); }
 
 TweenHandle localRotate(Transform& t, Vector3 eulerTo, float duration, RotateMode mode) {
-    return addTo(t.scene(), std::make_shared<RotateTween>(t, eulerTo, false, mode), &t, duration);
+    return addTo(t.scene(), makeState<RotateTween>(t, eulerTo, false, mode), &t, duration);
 }
 
 TweenHandle rotate(Transform& t, Vector3 worldEulerTo, float duration, RotateMode mode) {
-    return addTo(t.scene(), std::make_shared<RotateTween>(t, worldEulerTo, true, mode), &t, duration);
+    return addTo(t.scene(), makeState<RotateTween>(t, worldEulerTo, true, mode), &t, duration);
 }
 
 TweenHandle localScale(Transform& t, Vector3 to, float duration) {
-    return addTo(t.scene(), std::make_shared<ScaleTween>(t, to), &t, duration);
+    return addTo(t.scene(), makeState<ScaleTween>(t, to), &t, duration);
 }
 
 TweenHandle tweenValue(Scene& scene, float from, float to, float duration, std::function<void(float)> setter,
                        Object* target) {
-    return addTo(scene, std::make_shared<ValueTween>(from, to, std::move(setter)), target, duration);
+    return addTo(scene, makeState<ValueTween>(from, to, std::move(setter)), target, duration);
 }
 
 TweenHandle delayedCall(Scene& scene, float delay, std::function<void()> callback, Object* target) {
-    TweenHandle h = addTo(scene, std::make_shared<ValueTween>(0.0f, 1.0f, nullptr), target, delay);
+    TweenHandle h = addTo(scene, makeState<ValueTween>(0.0f, 1.0f, nullptr), target, delay);
     h.setEase(Ease::Linear).onComplete(std::move(callback));
     return h;
 }

@@ -8,6 +8,7 @@
 #include "engine/Easing.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/ObjectPool.h"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ namespace detail {
 class TweenState {
 public:
     virtual ~TweenState() = default;
+    // States are stored together, so the per-frame walk over them stays in cache.
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { poolFree(p, size); }
+
     // Records the start value (and the end value of a relative tween) when the tween starts playing.
     virtual void capture() = 0;
     // Writes the value at eased progress `eased` of loop `loop` (loop is 0 unless loops are incremental).
