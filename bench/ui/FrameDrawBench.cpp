@@ -22,7 +22,9 @@ namespace {
 constexpr int kCards = 200;
 constexpr int kWidgetsPerCard = 10;  // one text and nine images
 
-engine::RectTransform* rt(engine::GameObject* o) { return dynamic_cast<engine::RectTransform*>(&o->transform()); }
+engine::RectTransform* rt(engine::GameObject* o) {
+    return dynamic_cast<engine::RectTransform*>(&o->transform());
+}
 
 // A scene of kCards result cards in a grid, each a background, an icon, badges, dividers and a title.
 struct BusyScreen {
@@ -36,12 +38,14 @@ struct BusyScreen {
         engine::Scene::setCurrent(&scene);
         engine::GameObject* canvas = toolkit::Canvas::createScreenCanvas("Canvas");
         auto icon = toolkit::Sprite::solid(32, 32, 90, 140, 230);
-        const char* titles[] = {"中国古代史纲要", "数据结构与算法分析", "百年孤独", "线性代数（第五版）",
-                                "红楼梦", "计算机网络：自顶向下方法", "人类简史", "三体"};
+        const char* titles[] = {
+            "中国古代史纲要", "数据结构与算法分析",       "百年孤独", "线性代数（第五版）",
+            "红楼梦",         "计算机网络：自顶向下方法", "人类简史", "三体"};
         for (int i = 0; i < kCards; ++i) {
             const int col = i % 4;
             const int row = i / 4;
-            engine::GameObject* card = engine::GameObject::createUI("Card" + std::to_string(i), &canvas->transform());
+            engine::GameObject* card =
+                engine::GameObject::createUI("Card" + std::to_string(i), &canvas->transform());
             rt(card)->setSizeDelta({180, 24});
             rt(card)->setAnchoredPosition({-281.0f + col * 187.5f, 640.0f - row * 26.0f});
             card->addComponent<toolkit::Image>()->color = toolkit::Color{255, 255, 255, 255};

@@ -13,7 +13,8 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
         "  tap PATH | type PATH TEXT | key back | drag X1,Y1 X2,Y2 SECONDS | pinch DELTA | wait SECONDS\n"
         "  frames N | host METHOD TEXT | open KEY | shot NAME | expect-text PATH TEXT | expect-active PATH\n"
         "  expect-log TEXT\n"
-        "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible button;\n"
+        "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible "
+        "button;\n"
         "points are design units from the top-left corner. A failed expectation exits with status 1.");
     auto* group = "Run the app";
     cli.add_flag("--headless", s.headless, "Draw offscreen (no display needed)")->group(group);
@@ -32,10 +33,12 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
     cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
         ->check([](const std::string& v) {
             static const std::regex form("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");
-            return std::regex_match(v, form) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 420x750");
+            return std::regex_match(v, form) ? std::string()
+                                             : std::string("expected WIDTHxHEIGHT, e.g. 420x750");
         })
         ->type_name("WxH")
-        ->each([&s](const std::string& v) { std::sscanf(v.c_str(), "%dx%d", &s.windowWidth, &s.windowHeight); })
+        ->each(
+            [&s](const std::string& v) { std::sscanf(v.c_str(), "%dx%d", &s.windowWidth, &s.windowHeight); })
         ->group(group);
     cli.add_option("--fps", s.frameRate, "Frames per second of the frame loop (and of a script's clock)")
         ->check(CLI::Range(1.0, 240.0))

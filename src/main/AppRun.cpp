@@ -62,7 +62,8 @@ public:
                         input.moveTouch(0, canvas(e.motion.x, e.motion.y));
                     }
                     if (right_) {
-                        const float spread = std::max(5.0f, kHalf + (canvas(e.motion.x, e.motion.y).y - pinchStartY_));
+                        const float spread =
+                            std::max(5.0f, kHalf + (canvas(e.motion.x, e.motion.y).y - pinchStartY_));
                         input.moveTouch(1, pinchCentre_ - engine::Vector2{spread, 0});
                         input.moveTouch(2, pinchCentre_ + engine::Vector2{spread, 0});
                     }
@@ -115,20 +116,25 @@ private:
                 scene_.input().pressBack();
                 break;
             case SDLK_BACKSPACE:
-                if (es) es->editKey(toolkit::EditKey::Backspace);
+                if (es)
+                    es->editKey(toolkit::EditKey::Backspace);
                 break;
             case SDLK_DELETE:
-                if (es) es->editKey(toolkit::EditKey::Delete);
+                if (es)
+                    es->editKey(toolkit::EditKey::Delete);
                 break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
-                if (es) es->editKey(toolkit::EditKey::Return);
+                if (es)
+                    es->editKey(toolkit::EditKey::Return);
                 break;
             case SDLK_LEFT:
-                if (es) es->editKey(toolkit::EditKey::Left);
+                if (es)
+                    es->editKey(toolkit::EditKey::Left);
                 break;
             case SDLK_RIGHT:
-                if (es) es->editKey(toolkit::EditKey::Right);
+                if (es)
+                    es->editKey(toolkit::EditKey::Right);
                 break;
             default:
                 break;
@@ -192,7 +198,9 @@ bool applySettings(const AppSettings& s) {
 
 }  // namespace
 
-const AppSettings& currentSettings() { return settingsStore(); }
+const AppSettings& currentSettings() {
+    return settingsStore();
+}
 
 int runApp(const AppSettings& settings) {
     settingsStore() = settings;

@@ -45,7 +45,9 @@ std::shared_ptr<toolkit::Sprite> decodePicture(std::string_view bytes) {
     return spriteOf(IMG_Load_RW(rw, 1));
 }
 
-std::shared_ptr<toolkit::Sprite> loadPicture(const std::string& path) { return spriteOf(IMG_Load(path.c_str())); }
+std::shared_ptr<toolkit::Sprite> loadPicture(const std::string& path) {
+    return spriteOf(IMG_Load(path.c_str()));
+}
 
 std::string encodePng(int width, int height, const uint8_t* rgba) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,

@@ -146,7 +146,8 @@ void TextPainter::blit(const Entry& entry, const TextDraw& label) const {
     const float localLeft = entry.offsetX - label.width / 2;
     const float localTop = entry.offsetY - label.height / 2;
     SDL_FRect dst{cx + localLeft * label.scaleX, cy + localTop * label.scaleY,
-                  static_cast<float>(entry.width) * label.scaleX, static_cast<float>(entry.height) * label.scaleY};
+                  static_cast<float>(entry.width) * label.scaleX,
+                  static_cast<float>(entry.height) * label.scaleY};
     SDL_FPoint centre{cx - dst.x, cy - dst.y};
     SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, label.angle, &centre, SDL_FLIP_NONE);
 }

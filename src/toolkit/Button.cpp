@@ -10,14 +10,17 @@ bool Selectable::IsInteractable() const {
         return false;
     }
     for (engine::GameObject* g = &gameObject(); g != nullptr; g = g->parent()) {
-        if (auto* group = g->getComponent<CanvasGroup>(); group != nullptr && group->enabled() && !group->interactable) {
+        if (auto* group = g->getComponent<CanvasGroup>();
+            group != nullptr && group->enabled() && !group->interactable) {
             return false;
         }
     }
     return true;
 }
 
-void Button::OnPointerClick(PointerEventData& /*e*/) { Press(); }
+void Button::OnPointerClick(PointerEventData& /*e*/) {
+    Press();
+}
 
 void Button::Press() {
     if (IsInteractable()) {

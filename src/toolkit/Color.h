@@ -14,8 +14,8 @@ struct Color {
     uint8_t a = 255;
 
     static constexpr Color rgb(uint32_t hex) {
-        return Color{static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex),
-                     255};
+        return Color{static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8),
+                     static_cast<uint8_t>(hex), 255};
     }
     // Parses "#RRGGBB" or "#RRGGBBAA"; anything else gives no colour.
     static std::optional<Color> parseHex(std::string_view text);

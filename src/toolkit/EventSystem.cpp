@@ -20,7 +20,8 @@ bool rectContains(const engine::RectTransform& rect, engine::Vector2 canvasPoint
 
 namespace {
 
-void visitTree(engine::GameObject& object, CanvasVisit parent, const std::function<bool(const CanvasVisit&)>& visit) {
+void visitTree(engine::GameObject& object, CanvasVisit parent,
+               const std::function<bool(const CanvasVisit&)>& visit) {
     if (!object.activeSelf() || object.destroyPending()) {
         return;
     }

@@ -92,10 +92,10 @@ public:
 private:
     struct Press {
         PointerEventData data;
-        engine::Handle<engine::GameObject> hit;        // object of the graphic touched
-        engine::Handle<engine::GameObject> press;      // click handler's object
-        engine::Handle<engine::GameObject> drag;       // drag handler's object
-        engine::Handle<engine::GameObject> downUp;     // pointer-down handler's object
+        engine::Handle<engine::GameObject> hit;     // object of the graphic touched
+        engine::Handle<engine::GameObject> press;   // click handler's object
+        engine::Handle<engine::GameObject> drag;    // drag handler's object
+        engine::Handle<engine::GameObject> downUp;  // pointer-down handler's object
         bool eligibleForClick = true;
         bool onUI = false;
     };
@@ -119,7 +119,9 @@ T* findHandler(engine::GameObject* object) {
 // An axis-aligned rectangle in canvas units (y up).
 struct ClipRect {
     float minX = -1e9f, minY = -1e9f, maxX = 1e9f, maxY = 1e9f;
-    bool contains(engine::Vector2 p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+    bool contains(engine::Vector2 p) const {
+        return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+    }
     ClipRect intersect(const ClipRect& o) const;
     bool empty() const { return maxX <= minX || maxY <= minY; }
     bool unbounded() const { return minX <= -1e9f && maxX >= 1e9f; }

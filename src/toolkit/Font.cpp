@@ -71,7 +71,9 @@ int Font::measure(std::u32string_view text) const {
     return width;
 }
 
-int Font::measureUtf8(std::string_view text) const { return measure(decodeUtf8(text)); }
+int Font::measureUtf8(std::string_view text) const {
+    return measure(decodeUtf8(text));
+}
 
 FontLibrary& FontLibrary::shared() {
     static FontLibrary library;

@@ -56,9 +56,13 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerClick(PointerEventData& /*e*/) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData& /*e*/) {
+    ActivateInputField();
+}
 
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::OnTextInput(const std::string& utf8) {
     if (!focused_) {

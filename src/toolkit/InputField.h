@@ -12,7 +12,7 @@ namespace toolkit {
 // character passes the validator and the character limit first.
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
 public:
-    Text* textComponent = nullptr;  // shows the value
+    Text* textComponent = nullptr;   // shows the value
     Graphic* placeholder = nullptr;  // shown while the value is empty
     int characterLimit = 0;          // characters (not bytes); 0 = no limit
     bool readOnly = false;

@@ -33,7 +33,9 @@ std::vector<engine::GameObject*> layoutChildren(const engine::GameObject& o) {
     return out;
 }
 
-float axisOf(engine::Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float axisOf(engine::Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 struct Sizes {
     float min = 0, preferred = 0, flexible = 0;
@@ -47,7 +49,8 @@ Sizes groupSizes(const HorizontalOrVerticalLayoutGroup& g, const engine::GameObj
     const auto children = layoutChildren(o);
     for (size_t i = 0; i < children.size(); ++i) {
         const engine::GameObject& c = *children[i];
-        float pref = control ? LayoutUtility::GetPreferredSize(c, axis) : axisOf(rectOf(c)->rect().size(), axis);
+        float pref =
+            control ? LayoutUtility::GetPreferredSize(c, axis) : axisOf(rectOf(c)->rect().size(), axis);
         float mn = control ? LayoutUtility::GetMinSize(c, axis) : pref;
         if (along) {
             s.preferred += pref + (i > 0 ? g.spacing : 0);
@@ -76,7 +79,8 @@ Sizes gridSizes(const GridLayoutGroup& g, const engine::GameObject& o, int axis)
         const int c = std::min(cols, std::max(n, 1));
         s.preferred = g.padding.left + g.padding.right + c * g.cellSize.x + (c - 1) * g.spacing.x;
     } else {
-        s.preferred = g.padding.top + g.padding.bottom + rows * g.cellSize.y + std::max(0, rows - 1) * g.spacing.y;
+        s.preferred =
+            g.padding.top + g.padding.bottom + rows * g.cellSize.y + std::max(0, rows - 1) * g.spacing.y;
     }
     s.min = s.preferred;
     return s;
@@ -108,9 +112,12 @@ Sizes sizesOf(const engine::GameObject& o, int axis) {
         const float mn = axis == 0 ? le->minWidth : le->minHeight;
         const float pref = axis == 0 ? le->preferredWidth : le->preferredHeight;
         const float flex = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
-        if (mn >= 0) s.min = mn;
-        if (pref >= 0) s.preferred = pref;
-        if (flex >= 0) s.flexible = flex;
+        if (mn >= 0)
+            s.min = mn;
+        if (pref >= 0)
+            s.preferred = pref;
+        if (flex >= 0)
+            s.flexible = flex;
     }
     s.preferred = std::max(s.preferred, s.min);
     return s;
@@ -149,8 +156,8 @@ void applyGroup(const HorizontalOrVerticalLayoutGroup& g, const engine::GameObje
     const engine::RectTransform::Rect r = rectOf(o)->rect();
     const bool along = (axis == 1) == g.isVertical();
     const float start = axis == 0 ? g.padding.left : g.padding.top;
-    const float avail = (axis == 0 ? r.width : r.height) - (axis == 0 ? g.padding.left + g.padding.right
-                                                                      : g.padding.top + g.padding.bottom);
+    const float avail = (axis == 0 ? r.width : r.height) -
+                        (axis == 0 ? g.padding.left + g.padding.right : g.padding.top + g.padding.bottom);
     const bool control = axis == 0 ? g.childControlWidth : g.childControlHeight;
     const bool expand = axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight;
     const int a = static_cast<int>(g.childAlignment);
@@ -192,7 +199,8 @@ void applyGroup(const HorizontalOrVerticalLayoutGroup& g, const engine::GameObje
             // Across the group a child fills the room when flexible, else takes its preferred size
             // but no more than the room (never less than its minimum).
             const Sizes& s = sizes[i];
-            const float size = s.flexible > 0 ? std::max(s.min, avail) : std::max(s.min, std::min(avail, s.preferred));
+            const float size =
+                s.flexible > 0 ? std::max(s.min, avail) : std::max(s.min, std::min(avail, s.preferred));
             const float own = control ? size : axisOf(rectOf(*children[i])->rect().size(), axis);
             placeChild(*rectOf(*children[i]), axis, start + (avail - own) * align, size, control);
         }
@@ -211,11 +219,11 @@ void applyGrid(const GridLayoutGroup& g, const engine::GameObject& o, int axis) 
         const int col = static_cast<int>(i) % cols;
         const int row = static_cast<int>(i) / cols;
         if (axis == 0) {
-            placeChild(*rectOf(*children[i]), 0, g.padding.left + col * (g.cellSize.x + g.spacing.x), g.cellSize.x,
-                       true);
+            placeChild(*rectOf(*children[i]), 0, g.padding.left + col * (g.cellSize.x + g.spacing.x),
+                       g.cellSize.x, true);
         } else {
-            placeChild(*rectOf(*children[i]), 1, g.padding.top + row * (g.cellSize.y + g.spacing.y), g.cellSize.y,
-                       true);
+            placeChild(*rectOf(*children[i]), 1, g.padding.top + row * (g.cellSize.y + g.spacing.y),
+                       g.cellSize.y, true);
         }
     }
 }
@@ -233,7 +241,8 @@ void layoutAxis(engine::GameObject& o, int axis) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             const Sizes s = sizesOf(o, axis);
-            rt->setSizeWithCurrentAnchors(axis, mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
+            rt->setSizeWithCurrentAnchors(axis,
+                                          mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
         }
     }
     if (auto* g = o.getComponent<HorizontalOrVerticalLayoutGroup>(); g != nullptr && g->enabled()) {
@@ -253,9 +262,15 @@ void layoutAxis(engine::GameObject& o, int axis) {
 }  // namespace
 
 namespace LayoutUtility {
-float GetMinSize(const engine::GameObject& object, int axis) { return sizesOf(object, axis).min; }
-float GetPreferredSize(const engine::GameObject& object, int axis) { return sizesOf(object, axis).preferred; }
-float GetFlexibleSize(const engine::GameObject& object, int axis) { return sizesOf(object, axis).flexible; }
+float GetMinSize(const engine::GameObject& object, int axis) {
+    return sizesOf(object, axis).min;
+}
+float GetPreferredSize(const engine::GameObject& object, int axis) {
+    return sizesOf(object, axis).preferred;
+}
+float GetFlexibleSize(const engine::GameObject& object, int axis) {
+    return sizesOf(object, axis).flexible;
+}
 }  // namespace LayoutUtility
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform& root) {

@@ -73,8 +73,12 @@ namespace LayoutUtility {
 float GetMinSize(const engine::GameObject& object, int axis);
 float GetPreferredSize(const engine::GameObject& object, int axis);
 float GetFlexibleSize(const engine::GameObject& object, int axis);
-inline float GetPreferredWidth(const engine::GameObject& o) { return GetPreferredSize(o, 0); }
-inline float GetPreferredHeight(const engine::GameObject& o) { return GetPreferredSize(o, 1); }
+inline float GetPreferredWidth(const engine::GameObject& o) {
+    return GetPreferredSize(o, 0);
+}
+inline float GetPreferredHeight(const engine::GameObject& o) {
+    return GetPreferredSize(o, 1);
+}
 }  // namespace LayoutUtility
 
 // Runs the layout groups and size fitters of a subtree: widths first, then heights (a text's

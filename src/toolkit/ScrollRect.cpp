@@ -104,8 +104,9 @@ void ScrollRect::syncScrollbar() {
     if (verticalScrollbar != nullptr) {
         auto* view = viewRect();
         const float contentHeight = content != nullptr ? content->rect().height : 0;
-        verticalScrollbar->size =
-            (view != nullptr && contentHeight > 0) ? std::clamp(view->rect().height / contentHeight, 0.0f, 1.0f) : 1;
+        verticalScrollbar->size = (view != nullptr && contentHeight > 0)
+                                      ? std::clamp(view->rect().height / contentHeight, 0.0f, 1.0f)
+                                      : 1;
         verticalScrollbar->value = now.y;
     }
     if (!(now == lastNormalized_)) {
@@ -116,7 +117,8 @@ void ScrollRect::syncScrollbar() {
 
 void ScrollRect::LateUpdate() {
     // A dragged scroll bar moves the content.
-    if (verticalScrollbar != nullptr && lastNormalized_.y >= 0 && verticalScrollbar->value != lastNormalized_.y) {
+    if (verticalScrollbar != nullptr && lastNormalized_.y >= 0 &&
+        verticalScrollbar->value != lastNormalized_.y) {
         setVerticalNormalizedPosition(verticalScrollbar->value);
     }
     // Content may have grown or shrunk this frame (rows added, layout rebuilt).

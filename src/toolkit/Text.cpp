@@ -15,9 +15,13 @@ TextStyle Text::style() const {
     return s;
 }
 
-std::vector<TextRun> Text::runs() const { return supportRichText ? parseRichText(text_) : plainText(text_); }
+std::vector<TextRun> Text::runs() const {
+    return supportRichText ? parseRichText(text_) : plainText(text_);
+}
 
-float Text::preferredWidth() const { return preferredTextWidth(runs(), style()); }
+float Text::preferredWidth() const {
+    return preferredTextWidth(runs(), style());
+}
 
 float Text::preferredHeight() const {
     const auto* rt = rectTransform();

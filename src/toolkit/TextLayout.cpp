@@ -16,7 +16,9 @@ struct Item {
     int advance;
 };
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 // Characters after which a line may break even without a space (CJK scripts and fullwidth forms).
 bool breaksFreely(char32_t c) {
@@ -120,7 +122,8 @@ float lineHeightOf(const std::vector<Item>& items, const Line& line, const TextS
 
 }  // namespace
 
-TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, float boxWidth, float boxHeight) {
+TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, float boxWidth,
+                      float boxHeight) {
     const std::vector<Item> items = itemsOf(runs, style);
     const float maxWidth = style.wrap ? boxWidth : std::numeric_limits<float>::infinity();
     const std::vector<Line> lines = breakLines(items, maxWidth);

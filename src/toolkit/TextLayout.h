@@ -46,7 +46,8 @@ struct TextLayout {
 // Places `runs` in a box of `boxWidth` x `boxHeight` (alignment uses both; wrapping the width).
 // Latin words wrap at spaces, Chinese text between any two characters; a word wider than the
 // box breaks between characters.
-TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, float boxWidth, float boxHeight);
+TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, float boxWidth,
+                      float boxHeight);
 
 // Width of the text with no wrapping (the widest line) and height when wrapped at `boxWidth`.
 float preferredTextWidth(const std::vector<TextRun>& runs, const TextStyle& style);

@@ -33,7 +33,9 @@ void LoadingMgr::Close() {
     }
 }
 
-bool LoadingMgr::isShown() const { return mObjBar != nullptr && mObjBar->activeSelf(); }
+bool LoadingMgr::isShown() const {
+    return mObjBar != nullptr && mObjBar->activeSelf();
+}
 
 bool LoadingMgr::isLocked() const {
     if (!isShown()) {

@@ -33,10 +33,10 @@ struct Grammar {
 
 const std::map<std::string, Grammar, std::less<>>& grammar() {
     static const std::map<std::string, Grammar, std::less<>> g = {
-        {"tap", {1, 1, false}},         {"type", {2, 2, true}},        {"key", {1, 1, false}},
-        {"drag", {3, 3, false}},        {"pinch", {1, 1, false}},      {"wait", {1, 1, false}},
-        {"frames", {1, 1, false}},      {"host", {1, 2, true}},        {"open", {1, 1, false}},
-        {"shot", {1, 1, false}},        {"expect-text", {1, 2, true}}, {"expect-active", {1, 1, false}},
+        {"tap", {1, 1, false}},       {"type", {2, 2, true}},        {"key", {1, 1, false}},
+        {"drag", {3, 3, false}},      {"pinch", {1, 1, false}},      {"wait", {1, 1, false}},
+        {"frames", {1, 1, false}},    {"host", {1, 2, true}},        {"open", {1, 1, false}},
+        {"shot", {1, 1, false}},      {"expect-text", {1, 2, true}}, {"expect-active", {1, 1, false}},
         {"expect-log", {1, 1, true}},
     };
     return g;
@@ -51,7 +51,9 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::string lineError(int line, const std::string& what) { return "script line " + std::to_string(line) + ": " + what; }
+std::string lineError(int line, const std::string& what) {
+    return "script line " + std::to_string(line) + ": " + what;
+}
 
 // Reads one argument at `pos`: quoted or up to the next blank.
 std::string readToken(const std::string& s, size_t& pos, int line) {
@@ -98,8 +100,8 @@ bool safeName(const std::string& name) {
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-               c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.';
     });
 }
 
@@ -118,7 +120,8 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
         const std::string line = trim(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line[0] == '#') {
-            if (end == text.size()) break;
+            if (end == text.size())
+                break;
             continue;
         }
         ScriptCommand c;
@@ -147,11 +150,12 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             c.args.push_back(readToken(line, pos, lineNo));
         }
         if (c.args.size() < g->second.minArgs || c.args.size() > g->second.maxArgs) {
-            throw ScriptError(lineError(lineNo, "\"" + c.verb + "\" takes " + std::to_string(g->second.minArgs) +
-                                                    (g->second.maxArgs != g->second.minArgs
-                                                         ? " to " + std::to_string(g->second.maxArgs)
-                                                         : std::string()) +
-                                                    " argument(s), got " + std::to_string(c.args.size())));
+            throw ScriptError(lineError(
+                lineNo,
+                "\"" + c.verb + "\" takes " + std::to_string(g->second.minArgs) +
+                    (g->second.maxArgs != g->second.minArgs ? " to " + std::to_string(g->second.maxArgs)
+                                                            : std::string()) +
+                    " argument(s), got " + std::to_string(c.args.size())));
         }
         // Check numbers now, so a typo fails before anything runs.
         if (c.verb == "key" && c.args[0] != "back") {
@@ -159,17 +163,20 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
         } else if (c.verb == "drag") {
             point(c.args[0], lineNo);
             point(c.args[1], lineNo);
-            if (number(c.args[2], lineNo, "seconds") < 0) throw ScriptError(lineError(lineNo, "negative seconds"));
+            if (number(c.args[2], lineNo, "seconds") < 0)
+                throw ScriptError(lineError(lineNo, "negative seconds"));
         } else if (c.verb == "pinch") {
             number(c.args[0], lineNo, "delta");
         } else if (c.verb == "wait") {
-            if (number(c.args[0], lineNo, "seconds") < 0) throw ScriptError(lineError(lineNo, "negative seconds"));
+            if (number(c.args[0], lineNo, "seconds") < 0)
+                throw ScriptError(lineError(lineNo, "negative seconds"));
         } else if (c.verb == "frames") {
             const double n = number(c.args[0], lineNo, "frames");
-            if (n < 0 || n != std::floor(n)) throw ScriptError(lineError(lineNo, "frames must be a whole number"));
+            if (n < 0 || n != std::floor(n))
+                throw ScriptError(lineError(lineNo, "frames must be a whole number"));
         } else if (c.verb == "shot" && !safeName(c.args[0])) {
-            throw ScriptError(lineError(lineNo, "shot name \"" + c.args[0] +
-                                                    "\" may hold only letters, digits, '-', '_' and '.'"));
+            throw ScriptError(lineError(
+                lineNo, "shot name \"" + c.args[0] + "\" may hold only letters, digits, '-', '_' and '.'"));
         }
         commands.push_back(std::move(c));
         if (end == text.size()) {
@@ -269,7 +276,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     } else if (c.verb == "drag") {
         const engine::Vector2 from = toCanvas(point(c.args[0], c.line));
         const engine::Vector2 to = toCanvas(point(c.args[1], c.line));
-        const int steps = std::max(1, static_cast<int>(std::lround(number(c.args[2], c.line, "seconds") * fps)));
+        const int steps =
+            std::max(1, static_cast<int>(std::lround(number(c.args[2], c.line, "seconds") * fps)));
         engine::Input& input = scene_.input();
         input.pressTouch(0, from);
         frame();
@@ -339,7 +347,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         engine::GameObject* any = scene_.findIncludingInactive(c.args[0]);
         engine::GameObject* target = resolve(c.args[0]);
         if (target == nullptr) {
-            return any != nullptr ? "expected active, found it inactive" : "expected active, found no such object";
+            return any != nullptr ? "expected active, found it inactive"
+                                  : "expected active, found no such object";
         }
     } else if (c.verb == "expect-log") {
         if (!capture_->contains(c.args[0])) {

@@ -46,7 +46,7 @@ class ScriptRunner {
 public:
     struct Options {
         double frameRate = 60;
-        std::string shotsDir;                // none: shot commands are skipped
+        std::string shotsDir;                 // none: shot commands are skipped
         std::string hostObject = "WebToApp";  // the object host messages are sent to
     };
 

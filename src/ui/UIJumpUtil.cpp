@@ -3,9 +3,13 @@
 std::vector<std::string> UIJumpUtil::litBackName;
 std::function<void()> UIJumpUtil::mActionJump;
 
-std::string UIJumpUtil::backName() { return litBackName.empty() ? std::string() : litBackName.front(); }
+std::string UIJumpUtil::backName() {
+    return litBackName.empty() ? std::string() : litBackName.front();
+}
 
-void UIJumpUtil::AdBackName(const std::string& key) { litBackName.insert(litBackName.begin(), key); }
+void UIJumpUtil::AdBackName(const std::string& key) {
+    litBackName.insert(litBackName.begin(), key);
+}
 
 void UIJumpUtil::RemoveAt() {
     if (!litBackName.empty()) {
@@ -13,7 +17,9 @@ void UIJumpUtil::RemoveAt() {
     }
 }
 
-void UIJumpUtil::Clear() { litBackName.clear(); }
+void UIJumpUtil::Clear() {
+    litBackName.clear();
+}
 
 void UIJumpUtil::RunJump() {
     // Cleared before it runs, so an action that stores a new jump keeps it.

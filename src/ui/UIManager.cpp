@@ -13,7 +13,8 @@ const std::string kScreenSuffix = "_screen";
 const std::string kWindowSuffix = "_window";
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void setActive(engine::GameObject* view, bool active) {
@@ -163,9 +164,13 @@ void UIManager::CloseAllWindow() {
     dicWindow.clear();
 }
 
-void UIManager::DisplayScreen() { setActive(currentView(), true); }
+void UIManager::DisplayScreen() {
+    setActive(currentView(), true);
+}
 
-void UIManager::HideScreen() { setActive(currentView(), false); }
+void UIManager::HideScreen() {
+    setActive(currentView(), false);
+}
 
 engine::GameObject* UIManager::liveScreen(const std::string& key) const {
     auto it = dicScreen.find(key + kScreenSuffix);

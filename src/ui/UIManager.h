@@ -19,8 +19,8 @@ enum class UIType { Screen = 0, Window = 1 };
 // the live view in the table of live screens) and its kind.
 struct Template {
     std::string mName;
-    engine::Template objTemplate;                 // configured entries: the builder to clone
-    engine::Handle<engine::GameObject> objLive;   // live screens: the instance
+    engine::Template objTemplate;                // configured entries: the builder to clone
+    engine::Handle<engine::GameObject> objLive;  // live screens: the instance
     UIType uIType = UIType::Screen;
 };
 
@@ -42,7 +42,7 @@ public:
     std::vector<Template> templates;
     engine::Transform* mTfScreen = nullptr;
     engine::Transform* mTfWindow = nullptr;
-    std::map<std::string, Template> dicScreen;                         // key + "_screen"
+    std::map<std::string, Template> dicScreen;                            // key + "_screen"
     std::map<std::string, engine::Handle<engine::GameObject>> dicWindow;  // key + "_window"
     std::optional<Template> currentScreen;
 

@@ -26,7 +26,8 @@ std::shared_ptr<toolkit::Sprite> pictureOf(const platform::HttpReply& reply, con
     }
     auto sprite = render::decodePicture(reply.body);
     if (sprite == nullptr) {
-        platform::Log::error("img.error:" + url + " is not a picture (status " + std::to_string(reply.status) + ")");
+        platform::Log::error("img.error:" + url + " is not a picture (status " +
+                             std::to_string(reply.status) + ")");
     }
     return sprite;
 }
@@ -93,6 +94,7 @@ engine::Routine SetImage(engine::Handle<toolkit::Graphic> image, engine::Vector2
     if (sprite == nullptr) {
         co_return;
     }
-    const engine::Vector2 size = getRealV2(box, static_cast<float>(sprite->width), static_cast<float>(sprite->height));
+    const engine::Vector2 size =
+        getRealV2(box, static_cast<float>(sprite->width), static_cast<float>(sprite->height));
     showPicture(*target, std::move(sprite), size);
 }

@@ -40,8 +40,14 @@ struct Frame {
     }
 };
 
-inline bool dark(Frame::Pixel p) { return p.brightness() < 100; }
-inline bool light(Frame::Pixel p) { return p.brightness() > 235; }
-inline bool blue(Frame::Pixel p) { return p.b > 200 && p.r < 100; }
+inline bool dark(Frame::Pixel p) {
+    return p.brightness() < 100;
+}
+inline bool light(Frame::Pixel p) {
+    return p.brightness() > 235;
+}
+inline bool blue(Frame::Pixel p) {
+    return p.b > 200 && p.r < 100;
+}
 
 }  // namespace e2e

@@ -60,8 +60,8 @@ struct ScreenRect {
 ScreenRect screenRectOf(engine::GameObject& o) {
     engine::Vector3 c[4];
     dynamic_cast<engine::RectTransform&>(o.transform()).worldCorners(c);
-    return {static_cast<int>(c[0].x), render::kDesignHeight - static_cast<int>(c[2].y), static_cast<int>(c[2].x),
-            render::kDesignHeight - static_cast<int>(c[0].y)};
+    return {static_cast<int>(c[0].x), render::kDesignHeight - static_cast<int>(c[2].y),
+            static_cast<int>(c[2].x), render::kDesignHeight - static_cast<int>(c[0].y)};
 }
 
 }  // namespace
@@ -157,13 +157,14 @@ TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
         EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.script;
     }
     const fs::path backScript = fs::path(SG_SOURCE_DIR) / "tests/e2e/scripts/nonet_back.txt";
-    const std::string back = std::string(SHELFGUIDE_BIN) + " --headless --script " + backScript.string() + " 2> " +
-                             (dir / "err.txt").string();
+    const std::string back = std::string(SHELFGUIDE_BIN) + " --headless --script " + backScript.string() +
+                             " 2> " + (dir / "err.txt").string();
     const int rc = std::system(back.c_str());
     EXPECT_EQ(WEXITSTATUS(rc), 1);  // the window is closed by the back key, so the last line fails
     std::ifstream err(dir / "err.txt");
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
+        std::string::npos)
         << text;
 }

@@ -19,8 +19,8 @@ TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
         std::u32string expected;
     };
     const Case cases[] = {
-        {"\xE4\xB8", {0xFFFD, 0xFFFD}},          // truncated sequence at the end
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong '/'
+        {"\xE4\xB8", {0xFFFD, 0xFFFD}},              // truncated sequence at the end
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong '/'
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
         {"\xFFx", {0xFFFD, U'x'}},
         {"\xE4x\xAD", {0xFFFD, U'x', 0xFFFD}},

@@ -21,7 +21,9 @@ using engine::Vector2;
 
 namespace {
 
-RectTransform* rt(GameObject* o) { return dynamic_cast<RectTransform*>(&o->transform()); }
+RectTransform* rt(GameObject* o) {
+    return dynamic_cast<RectTransform*>(&o->transform());
+}
 
 // A UI object of `size` whose centre is at `centre` of its parent (parent's centre = origin).
 GameObject* box(const std::string& name, engine::Transform* parent, Vector2 centre, Vector2 size) {
@@ -41,7 +43,8 @@ struct CanvasFixture : ::testing::Test {
         events = GameObject::create("EventSystem")->addComponent<EventSystem>();
     }
     // A button with an image, centred at canvas point `at` (canvas origin = lower-left corner).
-    Button* button(const std::string& name, Vector2 at, Vector2 size, int* taps, engine::Transform* parent = nullptr) {
+    Button* button(const std::string& name, Vector2 at, Vector2 size, int* taps,
+                   engine::Transform* parent = nullptr) {
         const Vector2 centre = at - Vector2{375, 667};
         GameObject* o = box(name, parent ? parent : &canvas->transform(), centre, size);
         o->addComponent<Image>();
@@ -97,14 +100,17 @@ TEST_F(CanvasFixture, TouchesSkipHiddenDisabledAndBlockedWidgets) {
     auto* group = top->gameObject().addComponent<CanvasGroup>();
     const Case cases[] = {
         {"drawn on top", [] {}, [] {}, 0, 1},
-        {"inactive", [&] { top->gameObject().setActive(false); }, [&] { top->gameObject().setActive(true); }, 1, 0},
+        {"inactive", [&] { top->gameObject().setActive(false); }, [&] { top->gameObject().setActive(true); },
+         1, 0},
         {"image disabled", [&] { image->setEnabled(false); }, [&] { image->setEnabled(true); }, 1, 0},
-        {"not a raycast target", [&] { image->raycastTarget = false; }, [&] { image->raycastTarget = true; }, 1, 0},
-        {"group lets touches through", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }, 1,
-         0},
+        {"not a raycast target", [&] { image->raycastTarget = false; }, [&] { image->raycastTarget = true; },
+         1, 0},
+        {"group lets touches through", [&] { group->blocksRaycasts = false; },
+         [&] { group->blocksRaycasts = true; }, 1, 0},
         // An uninteractable button still catches the touch but does not fire.
         {"not interactable", [&] { top->interactable = false; }, [&] { top->interactable = true; }, 0, 0},
-        {"group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }, 0, 0},
+        {"group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; },
+         0, 0},
     };
     for (const Case& c : cases) {
         under = over = 0;

@@ -152,7 +152,8 @@ TEST_F(PictureServer, SetImageShowsAndFitsThePicture) {
     EXPECT_FLOAT_EQ(img->rectTransform()->rect().height, 120);
     EXPECT_TRUE(MapUtil::dicImgs.empty());  // the cache is not touched
 
-    auto* raw = engine::GameObject::createUI("Raw", &scene.roots()[0]->transform())->addComponent<toolkit::RawImage>();
+    auto* raw = engine::GameObject::createUI("Raw", &scene.roots()[0]->transform())
+                    ->addComponent<toolkit::RawImage>();
     auto r = host->startRoutine(SetImage(raw, {100, 400}, server.url() + "/cover.png"));
     ASSERT_TRUE(runUntilDone(r));
     ASSERT_NE(raw->texture, nullptr);

@@ -2,10 +2,10 @@
 // deferred jump.
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "toolkit/Image.h"
 #include "ui/LoadingMgr.h"
 #include "ui/TotalViewMgr.h"
-#include "UiFixture.h"
 
 using namespace uitest;
 
@@ -21,7 +21,9 @@ std::vector<engine::GameObject*> toasts(TotalViewMgr& mgr) {
     return out;
 }
 
-float y(engine::GameObject* o) { return o->transform().localPosition().y; }
+float y(engine::GameObject* o) {
+    return o->transform().localPosition().y;
+}
 
 }  // namespace
 

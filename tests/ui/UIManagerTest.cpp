@@ -2,16 +2,18 @@
 // back key.
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/Log.h"
 #include "ui/NoNetWindow.h"
 #include "ui/SceneInstance.h"
-#include "UiFixture.h"
 
 using namespace uitest;
 
 namespace {
 
-bool active(engine::GameObject* o) { return o != nullptr && o->activeSelf(); }
+bool active(engine::GameObject* o) {
+    return o != nullptr && o->activeSelf();
+}
 
 }  // namespace
 
@@ -73,10 +75,12 @@ TEST_F(UiFixture, WindowsReuseUntilClosedAndKeysAreHandledAsTheRulesSay) {
         {"hide by bare key", [&] { manager().HideWindow("NoticeWindow"); }, false},
         {"create shows the hidden one", [&] { manager().CreateWindow("NoticeWindow"); }, true},
         {"hide by suffixed key", [&] { manager().HideWindow("NoticeWindow_window"); }, false},
-        {"expose by suffixed key finds nothing", [&] { manager().ExposedWindow("NoticeWindow_window"); }, false},
+        {"expose by suffixed key finds nothing", [&] { manager().ExposedWindow("NoticeWindow_window"); },
+         false},
         {"expose by bare key", [&] { manager().ExposedWindow("NoticeWindow"); }, true},
         {"expose of the empty key", [&] { manager().ExposedWindow(""); }, true},
-        {"close by suffixed key acts on nothing", [&] { manager().CloseWindow("NoticeWindow_window"); }, true},
+        {"close by suffixed key acts on nothing", [&] { manager().CloseWindow("NoticeWindow_window"); },
+         true},
         {"hide all", [&] { manager().HideAllWindow(); }, false},
     };
     for (const Case& c : cases) {
@@ -119,7 +123,8 @@ TEST_F(UiFixture, UnknownKeysAndWrongKindsLogNoneObjFind) {
         platform::LogCapture log;
         c.act();
         ASSERT_EQ(log.lines().size(), 1u) << c.what;
-        EXPECT_EQ(log.lines()[0], std::make_pair(platform::LogLevel::Error, std::string("none obj find"))) << c.what;
+        EXPECT_EQ(log.lines()[0], std::make_pair(platform::LogLevel::Error, std::string("none obj find")))
+            << c.what;
         EXPECT_TRUE(manager().dicWindow.empty()) << c.what;
         EXPECT_TRUE(manager().dicScreen.empty()) << c.what;
         EXPECT_FALSE(manager().currentScreen.has_value()) << c.what;

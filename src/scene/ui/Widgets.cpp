@@ -25,7 +25,8 @@ engine::GameObject* fullObject(const std::string& name, engine::Transform* paren
     return o;
 }
 
-toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color, std::shared_ptr<toolkit::Sprite> sprite) {
+toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color,
+                         std::shared_ptr<toolkit::Sprite> sprite) {
     auto* image = object->addComponent<toolkit::Image>();
     image->color = color;
     image->sprite = std::move(sprite);
