@@ -28,7 +28,7 @@ void HostFeedLines::line(std::string text) {
     if (!queue_.push(std::move(*message))) {
         if (!full_) {
             full_ = true;
-            Log::error("host feed " + source_ + ": the app is not taking messages, dropping lines");
+            Log::error("host feed " + source_ + ": too many lines wait for the app, dropping lines");
         }
         return;
     }

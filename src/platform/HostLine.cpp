@@ -183,11 +183,24 @@ bool HostLineQueue::push(HostMessage message) {
 }
 
 std::vector<HostMessage> HostLineQueue::drain() {
-    std::lock_guard lock(mutex_);
-    std::vector<HostMessage> out(std::make_move_iterator(messages_.begin()),
-                                 std::make_move_iterator(messages_.end()));
-    messages_.clear();
+    std::vector<HostMessage> out;
+    {
+        std::lock_guard lock(mutex_);
+        out.assign(std::make_move_iterator(messages_.begin()), std::make_move_iterator(messages_.end()));
+        messages_.clear();
+    }
+    room_.notify_all();
     return out;
+}
+
+bool HostLineQueue::busy() const {
+    std::lock_guard lock(mutex_);
+    return messages_.size() >= kBusy;
+}
+
+bool HostLineQueue::waitForRoom(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return room_.wait_for(lock, timeout, [this] { return messages_.size() < kBusy; });
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -50,17 +52,24 @@ private:
     bool skipping_ = false;
 };
 
-// Lines handed from a reader thread to the main thread; bounded so a runaway writer cannot exhaust memory.
+// Lines handed from a reader thread to the main thread. Readers stop reading while `kBusy` lines wait
+// (the writer then waits too, so nothing is lost); the hard bound only guards against a faulty reader.
 class HostLineQueue {
 public:
-    static constexpr std::size_t kMaxPending = 4096;
+    static constexpr std::size_t kBusy = 4096;
+    static constexpr std::size_t kMaxPending = 16384;
 
-    // False when the queue is full and the line was dropped.
+    // False when the queue is at its hard bound and the line was dropped.
     bool push(HostMessage message);
     std::vector<HostMessage> drain();
+    // Whether a reader should wait before reading more.
+    bool busy() const;
+    // Waits until the queue is not busy or `timeout` passes; true when there is room.
+    bool waitForRoom(std::chrono::milliseconds timeout);
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::condition_variable room_;
     std::deque<HostMessage> messages_;
 };
 

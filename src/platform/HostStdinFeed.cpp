@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/HostFeedLines.h"
@@ -42,6 +43,14 @@ void HostStdinFeed::run() {
     HostFeedLines lines(queue_, name_);
     char buffer[4096];
     for (;;) {
+        // While the app has many lines to take, read nothing more: the writer waits, nothing is dropped.
+        if (queue_.busy() && !queue_.waitForRoom(std::chrono::milliseconds(20))) {
+            pollfd wake = {wakeRead_, POLLIN, 0};
+            if (::poll(&wake, 1, 0) > 0) {
+                return;
+            }
+            continue;
+        }
         pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (::poll(waits, 2, -1) < 0) {
             if (errno == EINTR) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>  // before Boost.Asio 1.74, whose coroutine header uses std::exchange without it
@@ -27,7 +28,11 @@ struct HostTcpFeed::Impl {
     // One connected client; it keeps itself alive through its pending read.
     struct Session : std::enable_shared_from_this<Session> {
         Session(Impl& owner, tcp::socket s, std::string peer)
-            : impl(owner), socket(std::move(s)), lines(owner.queue, "tcp " + peer), peer(std::move(peer)) {}
+            : impl(owner),
+              socket(std::move(s)),
+              retry(owner.io),
+              lines(owner.queue, "tcp " + peer),
+              peer(std::move(peer)) {}
 
         void read() {
             socket.async_read_some(asio::buffer(buffer),
@@ -36,12 +41,26 @@ struct HostTcpFeed::Impl {
                                    });
         }
 
+        // While the app has many lines to take, the client is not read: its writes wait, nothing is dropped.
+        void readWhenRoom() {
+            if (!impl.queue.busy()) {
+                read();
+                return;
+            }
+            retry.expires_after(std::chrono::milliseconds(10));
+            retry.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+                if (!ec) {
+                    self->readWhenRoom();
+                }
+            });
+        }
+
         void onRead(boost::system::error_code ec, std::size_t n) {
             if (n > 0) {
                 lines.feed(std::string_view(buffer.data(), n));
             }
             if (!ec) {
-                read();
+                readWhenRoom();
                 return;
             }
             if (ec == asio::error::operation_aborted) {
@@ -57,6 +76,7 @@ struct HostTcpFeed::Impl {
 
         Impl& impl;
         tcp::socket socket;
+        asio::steady_timer retry;
         HostFeedLines lines;
         std::string peer;
         std::array<char, 4096> buffer{};

@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostInbox.h"
@@ -207,4 +209,62 @@ TEST(HostFeed, StdinFeedStopsWhenDestroyedWhileWaiting) {
     }  // must not hang on the blocked read
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+TEST(HostFeed, AFloodOfLinesWaitsForTheAppInsteadOfBeingDropped) {
+    LogCapture log;
+    // More than the queue's hard bound: only waiting for the app keeps every line.
+    const int count = static_cast<int>(platform::HostLineQueue::kMaxPending + platform::HostLineQueue::kBusy);
+    std::string flood;
+    for (int i = 0; i < count; ++i) {
+        flood += "SdkLocaltiion " + std::to_string(i) + "&1&1\n";
+    }
+    // The app takes nothing until the writer is done or has been held up for a while.
+    const auto waitUnpolled = [](const std::atomic<bool>& done) {
+        for (int i = 0; i < 300 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    const auto checkAll = [&](const std::vector<HostMessage>& got) {
+        ASSERT_EQ(got.size(), static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(got[static_cast<size_t>(i)].text, std::to_string(i) + "&1&1");
+        }
+    };
+
+    // Through a pipe: the writer blocks while the feed waits for the app.
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    {
+        DesktopHost host(std::make_unique<HostStdinFeed>(fds[0], "flood"), HostConfig{});
+        hosttest::Inbox inbox;
+        host.setMessageSink(inbox.sink());
+        std::atomic<bool> written{false};
+        std::thread writer([&] {
+            EXPECT_EQ(::write(fds[1], flood.data(), flood.size()), static_cast<ssize_t>(flood.size()));
+            ::close(fds[1]);
+            written = true;
+        });
+        waitUnpolled(written);
+        double now = 0;
+        EXPECT_TRUE(hosttest::pollUntil([&] { host.poll(now += 0.016); },
+                                        [&] { return inbox.got.size() >= static_cast<size_t>(count); }));
+        writer.join();
+        checkAll(inbox.got);
+    }
+    ::close(fds[0]);
+
+    // Through a socket, likewise.
+    TcpRig rig;
+    Client client(rig.feed->port());
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        client.send(flood);
+        sent = true;
+    });
+    waitUnpolled(sent);
+    EXPECT_TRUE(rig.waitFor(static_cast<size_t>(count)));
+    sender.join();
+    checkAll(rig.inbox.got);
+    EXPECT_FALSE(log.contains("dropping lines"));
 }
