@@ -51,7 +51,8 @@ struct EngineWorld {
             tickers.push_back(scene.createObject(name)->addComponent<Ticker>());
         }
         for (int i = 0; i < kRoutines; ++i) {
-            tickers[static_cast<size_t>(i)]->startRoutine(tickers[static_cast<size_t>(i)]->loop(&routineCount));
+            tickers[static_cast<size_t>(i)]->startRoutine(
+                tickers[static_cast<size_t>(i)]->loop(&routineCount));
         }
         for (int i = 0; i < kTweens; ++i) {
             engine::Transform& t = tickers[static_cast<size_t>(i)]->transform();
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
         return 0;  // a filter left one of them out
     }
     double ratio = engine->second / plain->second;
-    std::printf("engine frame / plain loop = %.2fx (limit 3x): %s\n", ratio, ratio <= 3.0 ? "ok" : "TOO SLOW");
+    std::printf("engine frame / plain loop = %.2fx (limit 3x): %s\n", ratio,
+                ratio <= 3.0 ? "ok" : "TOO SLOW");
     return ratio <= 3.0 ? 0 : 1;
 }

@@ -22,9 +22,13 @@ bool Application::takeFocusChange(bool& focused) {
     return true;
 }
 
-std::string Application::persistentDataPath() { return platform::Preferences::dataFolder().string(); }
+std::string Application::persistentDataPath() {
+    return platform::Preferences::dataFolder().string();
+}
 
-void Application::setPersistentDataPath(const std::string& folder) { platform::Preferences::setDataFolder(folder); }
+void Application::setPersistentDataPath(const std::string& folder) {
+    platform::Preferences::setDataFolder(folder);
+}
 
 void Application::requestCameraPermission() {
     if (!cameraPermission_ && permissionHook_) {

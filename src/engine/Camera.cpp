@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Vector2 Camera::pixelSize() const { return scene().screenSize(); }
+Vector2 Camera::pixelSize() const {
+    return scene().screenSize();
+}
 
 float Camera::aspect() const {
     Vector2 s = pixelSize();

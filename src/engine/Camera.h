@@ -21,12 +21,12 @@ public:
     enum class Projection { Perspective, Orthographic };
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000;
-    float depth = 0;              // cameras with a higher depth draw later and take taps first
-    uint32_t cullingMask = ~0u;   // layers this camera shows and picks
+    float depth = 0;             // cameras with a higher depth draw later and take taps first
+    uint32_t cullingMask = ~0u;  // layers this camera shows and picks
 
     Vector2 pixelSize() const;
     float aspect() const;

@@ -32,11 +32,17 @@ Collider2D::Bounds Collider2D::bounds() const {
     return b;
 }
 
-bool Collider2D::overlapPoint(Vector2 world) const { return geometry2d::pointInPolygon(world, worldPath()); }
+bool Collider2D::overlapPoint(Vector2 world) const {
+    return geometry2d::pointInPolygon(world, worldPath());
+}
 
-void Collider2D::onAttach() { id_ = scene().physics().add(*this); }
+void Collider2D::onAttach() {
+    id_ = scene().physics().add(*this);
+}
 
-void Collider2D::onDetach() { scene().physics().remove(*this); }
+void Collider2D::onDetach() {
+    scene().physics().remove(*this);
+}
 
 std::vector<Vector2> BoxCollider2D::localPath() const {
     Vector2 h = size_ * 0.5f;

@@ -7,9 +7,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) {
@@ -39,7 +45,9 @@ void Component::stopRoutine(const RoutineHandle& handle) {
     }
 }
 
-void Component::stopAllRoutines() { object_->scene().routines().stopAll(this); }
+void Component::stopAllRoutines() {
+    object_->scene().routines().stopAll(this);
+}
 
 bool Component::isRunning(const RoutineHandle& handle) const {
     return handle && object_->scene().routines().isRunning(handle);

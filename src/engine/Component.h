@@ -111,11 +111,12 @@ private:
 namespace detail {
 // Which per-frame hooks T overrides, found from the class that declares each hook. A hook declared
 // private or protected cannot be inspected and counts as overridden.
-#define SG_ENGINE_HOOK_BIT(hook, bit)                                                           \
-    if constexpr (requires { &T::hook; }) {                                                     \
-        if constexpr (!std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>) bits |= bit; \
-    } else {                                                                                    \
-        bits |= bit;                                                                            \
+#define SG_ENGINE_HOOK_BIT(hook, bit)                                                  \
+    if constexpr (requires { &T::hook; }) {                                            \
+        if constexpr (!std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>) \
+            bits |= bit;                                                               \
+    } else {                                                                           \
+        bits |= bit;                                                                   \
     }
 template <class T>
 constexpr uint8_t hookBits() {

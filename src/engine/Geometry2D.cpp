@@ -8,7 +8,9 @@ namespace engine::geometry2d {
 namespace {
 constexpr float kEps = 1e-6f;
 
-float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool onSegment(Vector2 p, Vector2 a, Vector2 b) {
     return std::fabs(cross(a, b, p)) <= kEps * std::max(1.0f, Vector2::distance(a, b)) &&

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "engine/ObjectPool.h"
@@ -28,6 +29,11 @@ public:
     // Objects of one class are stored together (see ObjectPool.h).
     static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
+    // Over-aligned classes bypass the pool.
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+        ::operator delete(p, size, a);
+    }
 
 protected:
     // Called when destruction starts, so handles read as none from then on.

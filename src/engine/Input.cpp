@@ -4,12 +4,24 @@
 
 namespace engine {
 
-void Input::pressTouch(int id, Vector2 p) { queue_.push_back({Event::Kind::Press, id, p, {}}); }
-void Input::moveTouch(int id, Vector2 p) { queue_.push_back({Event::Kind::Move, id, p, {}}); }
-void Input::releaseTouch(int id, Vector2 p) { queue_.push_back({Event::Kind::Release, id, p, {}}); }
-void Input::cancelTouch(int id) { queue_.push_back({Event::Kind::Cancel, id, {}, {}}); }
-void Input::pressBack() { queue_.push_back({Event::Kind::Back, 0, {}, {}}); }
-void Input::typeText(std::string utf8) { queue_.push_back({Event::Kind::Text, 0, {}, std::move(utf8)}); }
+void Input::pressTouch(int id, Vector2 p) {
+    queue_.push_back({Event::Kind::Press, id, p, {}});
+}
+void Input::moveTouch(int id, Vector2 p) {
+    queue_.push_back({Event::Kind::Move, id, p, {}});
+}
+void Input::releaseTouch(int id, Vector2 p) {
+    queue_.push_back({Event::Kind::Release, id, p, {}});
+}
+void Input::cancelTouch(int id) {
+    queue_.push_back({Event::Kind::Cancel, id, {}, {}});
+}
+void Input::pressBack() {
+    queue_.push_back({Event::Kind::Back, 0, {}, {}});
+}
+void Input::typeText(std::string utf8) {
+    queue_.push_back({Event::Kind::Text, 0, {}, std::move(utf8)});
+}
 
 Touch* Input::find(int id) {
     for (auto& t : touches_) {
@@ -20,11 +32,14 @@ Touch* Input::find(int id) {
     return nullptr;
 }
 
-const Touch* Input::findTouch(int id) const { return const_cast<Input*>(this)->find(id); }
+const Touch* Input::findTouch(int id) const {
+    return const_cast<Input*>(this)->find(id);
+}
 
 void Input::beginFrame() {
-    std::erase_if(touches_,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};

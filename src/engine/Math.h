@@ -72,8 +72,12 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0, 0, 1}; }
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+inline constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 // A unit quaternion for rotations (x, y, z vector part, w scalar part).
 struct Quaternion {
@@ -129,20 +133,26 @@ struct Matrix4 {
     float at(int row, int col) const { return m[col][row]; }
 
     Matrix4 operator*(const Matrix4& o) const;
-    Vector3 multiplyPoint(Vector3 p) const;   // with perspective divide
+    Vector3 multiplyPoint(Vector3 p) const;     // with perspective divide
     Vector3 multiplyPoint3x4(Vector3 p) const;  // affine only
     Vector3 multiplyVector(Vector3 v) const;
     Matrix4 inverse() const;
 };
 
 namespace mathf {
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Angle in degrees wrapped to [0, 360).
 float repeatAngle(float degrees);
 // Shortest signed difference from a to b in degrees, in (-180, 180].
 float deltaAngle(float a, float b);
-inline bool approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline bool approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 }  // namespace mathf
 
 }  // namespace engine

@@ -27,7 +27,9 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
-bool inMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); }
+bool inMask(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
 
 // Sends a trigger event to every active component of `self`'s object.
 void deliver(Collider2D& self, Collider2D& other, bool enter) {
@@ -50,7 +52,9 @@ void deliver(Collider2D& self, Collider2D& other, bool enter) {
 }
 }  // namespace
 
-Physics2D::Physics2D() { masks_.fill(~0u); }
+Physics2D::Physics2D() {
+    masks_.fill(~0u);
+}
 
 void Physics2D::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
@@ -122,8 +126,10 @@ void Physics2D::step() {
     std::sort(now.begin(), now.end());
 
     std::vector<uint64_t> exited, entered;
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
+    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
+                        std::back_inserter(exited));
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(entered));
     contacts_ = std::move(now);
 
     auto resolve = [this](uint32_t id) -> Collider2D* {

@@ -33,7 +33,9 @@ void RectTransform::setLocalPosition(Vector3 p) {
     z_ = p.z;
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition_ + Vector2::scale(sizeDelta_, Vector2{1, 1} - pivot_);

@@ -15,7 +15,9 @@ public:
         Vector2 max() const { return {x + width, y + height}; }
         Vector2 center() const { return {x + width / 2, y + height / 2}; }
         Vector2 size() const { return {width, height}; }
-        bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+        bool contains(Vector2 p) const {
+            return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+        }
     };
 
     Vector2 anchorMin() const { return anchorMin_; }

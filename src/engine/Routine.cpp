@@ -13,8 +13,12 @@ namespace {
 // Scene time can be a sum of many frame steps; allow for rounding when a wait is due.
 constexpr double kTimeEpsilon = 1e-6;
 
-detail::Wait& waitOf(Routine::Handle h) { return h.promise().entry->wait; }
-RoutineScheduler& schedulerOf(Routine::Handle h) { return *h.promise().entry->scheduler; }
+detail::Wait& waitOf(Routine::Handle h) {
+    return h.promise().entry->wait;
+}
+RoutineScheduler& schedulerOf(Routine::Handle h) {
+    return *h.promise().entry->scheduler;
+}
 }  // namespace
 
 bool Routine::Awaiter::await_suspend(Handle parent) {
@@ -175,8 +179,8 @@ bool RoutineScheduler::isRunning(const RoutineHandle& handle) const {
 }
 
 size_t RoutineScheduler::size() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const auto& e) { return !e->finished; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
 }
 
 bool RoutineScheduler::ready(const detail::Wait& w) const {

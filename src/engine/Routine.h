@@ -37,7 +37,9 @@ public:
         detail::RoutineEntry* entry = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -130,9 +132,9 @@ struct RoutineEntry {
     uint64_t id = 0;
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
-    Routine::Handle top;                  // the routine that runs (the innermost nested one)
+    Routine::Handle top;                   // the routine that runs (the innermost nested one)
     std::vector<Routine::Handle> callers;  // routines waiting for a nested one, outermost first
-    Wait wait;                            // what `top` waits for
+    Wait wait;                             // what `top` waits for
     bool running = false;
     bool stopRequested = false;
     bool finished = false;

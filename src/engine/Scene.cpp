@@ -70,10 +70,16 @@ Scene::~Scene() {
     }
 }
 
-Scene* Scene::current() { return gCurrent; }
-void Scene::setCurrent(Scene* scene) { gCurrent = scene; }
+Scene* Scene::current() {
+    return gCurrent;
+}
+void Scene::setCurrent(Scene* scene) {
+    gCurrent = scene;
+}
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) {
+    ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) {
@@ -329,7 +335,9 @@ GameObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-GameObject* Scene::findIncludingInactive(std::string_view name) const { return findByName(roots_, name, false); }
+GameObject* Scene::findIncludingInactive(std::string_view name) const {
+    return findByName(roots_, name, false);
+}
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
@@ -340,8 +348,8 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) con
 bool Scene::sendMessage(std::string_view objectName, const std::string& method, const std::string& text) {
     GameObject* g = find(objectName);
     if (!g) {
-        platform::Log::error("SendMessage " + method + ": no active object named \"" + std::string(objectName) +
-                             "\"");
+        platform::Log::error("SendMessage " + method + ": no active object named \"" +
+                             std::string(objectName) + "\"");
         return false;
     }
     if (g->sendMessage(method, text) == 0) {
@@ -422,7 +430,8 @@ Collider2D* Scene::pick(Vector2 screen) {
             cameras.push_back(c);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth > b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth > b->depth; });
     for (Camera* cam : cameras) {
         if (Collider2D* hit = physics_.raycast(cam->screenPointToRay(screen), cam->cullingMask)) {
             return hit;

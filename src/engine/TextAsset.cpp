@@ -6,15 +6,25 @@
 
 namespace engine {
 
+namespace {
+std::runtime_error failure(const std::filesystem::path& path, const char* what) {
+    std::string message = "text asset \"";
+    message += path.string();
+    message += "\" ";
+    message += what;
+    return std::runtime_error(message);
+}
+}  // namespace
+
 TextAsset TextAsset::load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("text asset \"" + path.string() + "\" cannot be opened");
+        throw failure(path, "cannot be opened");
     }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
-        throw std::runtime_error("text asset \"" + path.string() + "\" could not be read completely");
+        throw failure(path, "could not be read completely");
     }
     return {path.stem().string(), content.str()};
 }

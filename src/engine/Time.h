@@ -10,9 +10,9 @@ struct Time {
     // Fixed steps allowed in one frame; a longer stall drops the excess instead of catching up.
     static constexpr int kMaxFixedStepsPerFrame = 10;
 
-    double time = 0;         // scene time at the start of the current frame
-    double deltaTime = 0;    // length of the current frame
-    double fixedTime = 0;    // time of the last fixed step
+    double time = 0;          // scene time at the start of the current frame
+    double deltaTime = 0;     // length of the current frame
+    double fixedTime = 0;     // time of the last fixed step
     uint64_t frameCount = 0;  // frames begun so far
 };
 

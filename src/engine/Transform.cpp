@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-float safeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; }
+float safeDiv(float a, float b) {
+    return std::fabs(b) < 1e-12f ? a : a / b;
+}
 }  // namespace
 
 Vector3 Transform::position() const {
@@ -63,7 +65,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         return;
     }
     if (newParent && (newParent == this || newParent->isChildOf(*this))) {
-        platform::Log::error("setParent: \"" + self.name() + "\" cannot become a child of its own descendant");
+        platform::Log::error("setParent: \"" + self.name() +
+                             "\" cannot become a child of its own descendant");
         return;
     }
     if (target && &target->scene() != &self.scene()) {
@@ -84,7 +87,9 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     scene.refreshHierarchy(self);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform* Transform::child(int index) const {
     const auto& ch = gameObject().children();
@@ -136,7 +141,9 @@ void Transform::setSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(moved));
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(std::numeric_limits<int>::max());
+}
 
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent()) {

@@ -22,7 +22,9 @@ void call(const std::function<void()>& f) {
     }
 }
 
-bool targetAlive(const TweenState& t) { return !t.hasTarget || static_cast<bool>(t.target); }
+bool targetAlive(const TweenState& t) {
+    return !t.hasTarget || static_cast<bool>(t.target);
+}
 
 // Progress of a finished tween: where its last loop ends.
 void applyEnd(TweenState& t) {
@@ -42,7 +44,8 @@ void applyEnd(TweenState& t) {
 
 class MoveTween : public TweenState {
 public:
-    MoveTween(Transform& tf, Vector3 end, bool world, uint8_t axes) : tf_(tf), end_(end), world_(world), axes_(axes) {}
+    MoveTween(Transform& tf, Vector3 end, bool world, uint8_t axes)
+        : tf_(tf), end_(end), world_(world), axes_(axes) {}
     void capture() override {
         start_ = world_ ? tf_.position() : tf_.localPosition();
         if (relative) {
@@ -93,7 +96,8 @@ public:
     void apply(float eased, int loop) override {
         Quaternion q;
         if (mode_ == RotateMode::FastBeyond360) {
-            q = Quaternion::euler(startEuler_ + (endEuler_ - startEuler_) * (eased + static_cast<float>(loop)));
+            q = Quaternion::euler(startEuler_ +
+                                  (endEuler_ - startEuler_) * (eased + static_cast<float>(loop)));
         } else {
             q = Quaternion::slerp(startQ_, endQ_, eased);
             Quaternion step = endQ_ * startQ_.inverse();
@@ -252,11 +256,19 @@ void TweenHandle::kill(bool complete) {
     }
 }
 
-void TweenHandle::complete() { kill(true); }
+void TweenHandle::complete() {
+    kill(true);
+}
 
-bool TweenHandle::isActive() const { return state_ && state_->status == Status::Active; }
-bool TweenHandle::isPlaying() const { return isActive() && !state_->paused; }
-float TweenHandle::elapsed() const { return state_ ? static_cast<float>(state_->elapsed) : 0.0f; }
+bool TweenHandle::isActive() const {
+    return state_ && state_->status == Status::Active;
+}
+bool TweenHandle::isPlaying() const {
+    return isActive() && !state_->paused;
+}
+float TweenHandle::elapsed() const {
+    return state_ ? static_cast<float>(state_->elapsed) : 0.0f;
+}
 
 // --- manager ----------------------------------------------------------------------------------------
 
@@ -401,7 +413,9 @@ size_t TweenManager::activeCount() const {
 
 // --- factories --------------------------------------------------------------------------------------
 
-TweenHandle localMove(Transform& t, Vector3 to, float duration) { return moveOn(t, to, duration, false, 7); }
+TweenHandle localMove(Transform& t, Vector3 to, float duration) {
+    return moveOn(t, to, duration, false, 7);
+}
 TweenHandle localMoveX(Transform& t, float to, float duration) {
     return moveOn(t, {to, 0, 0}, duration, false, 1);
 }
@@ -411,7 +425,9 @@ TweenHandle localMoveY(Transform& t, float to, float duration) {
 TweenHandle localMoveZ(Transform& t, float to, float duration) {
     return moveOn(t, {0, 0, to}, duration, false, 4);
 }
-TweenHandle move(Transform& t, Vector3 worldTo, float duration) { return moveOn(t, worldTo, duration, true, 7); }
+TweenHandle move(Transform& t, Vector3 worldTo, float duration) {
+    return moveOn(t, worldTo, duration, true, 7);
+}
 
 TweenHandle localRotate(Transform& t, Vector3 eulerTo, float duration, RotateMode mode) {
     return addTo(t.scene(), makeState<RotateTween>(t, eulerTo, false, mode), &t, duration);
@@ -436,6 +452,8 @@ TweenHandle delayedCall(Scene& scene, float delay, std::function<void()> callbac
     return h;
 }
 
-int killTweensOf(Transform& t, bool complete) { return t.scene().tweens().killTweensOf(&t, complete); }
+int killTweensOf(Transform& t, bool complete) {
+    return t.scene().tweens().killTweensOf(&t, complete);
+}
 
 }  // namespace engine

@@ -42,7 +42,7 @@ public:
 
     enum class Status : uint8_t { Active, Completed, Killed };
 
-    Handle<Object> target;  // the tween dies quietly with its target
+    Handle<Object> target;               // the tween dies quietly with its target
     const void* prefetchHint = nullptr;  // the target's memory, fetched ahead while stepping
     bool hasTarget = false;
     float duration = 0;

@@ -92,7 +92,7 @@ TEST(Application, FocusChangesReachActiveComponentsAtTheNextFrame) {
     scene.tick(0.02);
     EXPECT_EQ(a->got, (std::vector<std::string>{"blur", "pause"}));
     EXPECT_EQ(scene.input().touchCount(), 0);  // touches are dropped with the focus
-    scene.application().postFocus(false);    // no change: nothing sent
+    scene.application().postFocus(false);      // no change: nothing sent
     scene.tick(0.02);
     scene.application().postFocus(true);
     scene.tick(0.02);

@@ -282,3 +282,37 @@ TEST_F(LifecycleTest, TickInsideAFrameIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks declared private, as many behaviours do, are still called.
+class PrivateHooks : public engine::Component {
+public:
+    int updates = 0, late = 0, fixed = 0;
+
+private:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++late; }
+    void FixedUpdate() override { ++fixed; }
+};
+
+// Inherits its Update from a base behaviour.
+class Base : public engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class Derived : public Base {};
+
+TEST(LifecycleHooks, PrivateAndInheritedHooksRun) {
+    engine::Scene scene;
+    auto* p = scene.createObject("p")->addComponent<PrivateHooks>();
+    auto* d = scene.createObject("d")->addComponent<Derived>();
+    scene.tick(0.02);
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(p->late, 1);
+    EXPECT_EQ(p->fixed, 1);
+    EXPECT_EQ(d->updates, 1);
+}
+
+}  // namespace

@@ -32,7 +32,7 @@ TEST(Math, EulerRotatesZThenXThenY) {
 }
 
 TEST(Math, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{0, 0, 0},    {40, 0, 0},     {0, 0, 270},   {10, 20, 30},
+    const Vector3 cases[] = {{0, 0, 0},     {40, 0, 0},     {0, 0, 270},   {10, 20, 30},
                              {350, 5, 181}, {80, 300, 120}, {300, 45, 10}, {0, 359, 0}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::euler(e);

@@ -36,7 +36,9 @@ TEST(Geometry2D, ConcavePolygonsAndEdges) {
 class TriggerLog : public Component {
 public:
     Journal* journal = nullptr;
-    void OnTriggerEnter2D(Collider2D& other) override { journal->push_back(name() + " enter " + other.name()); }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        journal->push_back(name() + " enter " + other.name());
+    }
     void OnTriggerExit2D(Collider2D& other) override { journal->push_back(name() + " exit " + other.name()); }
 };
 
@@ -113,7 +115,7 @@ TEST_F(PhysicsTest, RotatedPolygonAndBroadphase) {
     auto* poly = g->addComponent<PolygonCollider2D>();
     poly->setPath({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
     g->transform().setLocalEulerAngles({0, 0, 45});
-    EXPECT_TRUE(poly->overlapPoint({1.3f, 0}));   // a corner now points along +x
+    EXPECT_TRUE(poly->overlapPoint({1.3f, 0}));  // a corner now points along +x
     EXPECT_FALSE(poly->overlapPoint({0.9f, 0.9f}));
     EXPECT_EQ(s2.physics().overlapPoint({0, 1.3f}).size(), 1u);
     EXPECT_TRUE(s2.physics().overlapPoint({0, 1.3f}, 1u << 5).empty());

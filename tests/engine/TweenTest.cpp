@@ -17,12 +17,14 @@ TEST(Easing, MatchesReferenceValues) {
     };
     // Reference values from the closed forms of the standard curves.
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InSine, 0.5f, 0.2928932f}, {Ease::OutSine, 0.5f, 0.7071068f},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InQuart, 0.5f, 0.0625f},   {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InCirc, 0.5f, 0.1339746f},  {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InSine, 0.5f, 0.2928932f},
+        {Ease::OutSine, 0.5f, 0.7071068f},  {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InQuart, 0.5f, 0.0625f},     {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InCirc, 0.5f, 0.1339746f},   {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutBounce, 0.5f, 0.5f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(evaluate(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.t;
@@ -104,7 +106,10 @@ TEST_F(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
         Scene s;
         Transform& t = s.createObject("t")->transform();
         int steps = 0, done = 0;
-        localMoveX(t, 1, 1).setEase(Ease::Linear).setLoops(c.loops, c.type).onStepComplete([&] { ++steps; })
+        localMoveX(t, 1, 1)
+            .setEase(Ease::Linear)
+            .setLoops(c.loops, c.type)
+            .onStepComplete([&] { ++steps; })
             .onComplete([&] { ++done; });
         for (int i = 0; i < 25; ++i) {
             s.tick(0.1);
@@ -174,7 +179,9 @@ TEST_F(TweenTest, RotationTakesTheShortestWayOrSpinsAsGiven) {
 
     // A spinner: three turns backwards per loop, endless.
     Transform& spinner = scene.createObject("spinner")->transform();
-    localRotate(spinner, {0, 0, -1080}, 1, RotateMode::FastBeyond360).setRelative().setEase(Ease::Linear)
+    localRotate(spinner, {0, 0, -1080}, 1, RotateMode::FastBeyond360)
+        .setRelative()
+        .setEase(Ease::Linear)
         .setLoops(-1);
     scene.tick(1.0 / 24);  // 1/24 of three turns = 45 degrees backwards
     EXPECT_NEAR(spinner.localEulerAngles().z, 315, 1e-2f);
