@@ -19,24 +19,24 @@ SUFFIX = "01"
 
 
 class Zone:
-    def __init__(self, spec):
-        self.spec = spec
-        self.prefix = spec["prefix"]
-        self.layout = spec["layout"]
+    def __init__(self, desc):
+        self.desc = desc
+        self.prefix = desc["prefix"]
+        self.layout = desc["layout"]
         if self.layout not in LAYOUTS:
             raise PlanError(f"zone {self.prefix}: layout {self.layout!r} is not one of {LAYOUTS}")
-        self.axis = spec.get("axis", "x")
-        self.rows = spec["rows"]
-        self.cols = spec["cols"]
-        self.sides = spec.get("sides", 2)
-        self.layers = spec["layers"]
-        self.bay = spec.get("bay", self.cols)
-        self.col_w = cm(spec.get("colWidth", 1.0))
-        self.pitch = cm(spec.get("pitch", 1.8))
-        self.depth = cm(spec.get("depth", 0.6))
-        self.cross = cm(spec.get("cross", 1.0))
-        self.bay_gap = cm(spec.get("bayGap", 2.0))
-        self.x0, self.y0 = cm(spec["origin"][0]), cm(spec["origin"][1])
+        self.axis = desc.get("axis", "x")
+        self.rows = desc["rows"]
+        self.cols = desc["cols"]
+        self.sides = desc.get("sides", 2)
+        self.layers = desc["layers"]
+        self.bay = desc.get("bay", self.cols)
+        self.col_w = cm(desc.get("colWidth", 1.0))
+        self.pitch = cm(desc.get("pitch", 1.8))
+        self.depth = cm(desc.get("depth", 0.6))
+        self.cross = cm(desc.get("cross", 1.0))
+        self.bay_gap = cm(desc.get("bayGap", 2.0))
+        self.x0, self.y0 = cm(desc["origin"][0]), cm(desc["origin"][1])
         if self.layout == "RRCCLL" and self.sides != 1:
             raise PlanError(f"zone {self.prefix}: layout RRCCLL has no side letter, so rows must be single-sided")
         if self.layout == "CCLL" and self.running(self.rows, "BA"[self.sides % 2], self.cols) > 99:
