@@ -161,7 +161,10 @@ void RoutineScheduler::stopAll(Component* owner) {
     for (auto& e : entries_) {
         if (e->owner == owner && !e->finished) {
             if (e->running) {
+                // It ends at its next wait, possibly after its owner is gone: let go of the owner now.
                 e->stopRequested = true;
+                --owner->routineCount_;
+                e->owner = nullptr;
             } else {
                 finish(*e);
             }

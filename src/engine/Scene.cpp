@@ -20,6 +20,21 @@ constexpr int kFixedList = 2;
 // Destroys queued by OnDestroy hooks are flushed in further rounds, up to this many.
 constexpr int kMaxDestroyRounds = 64;
 
+// A failing hook is logged with its object and the frame goes on with the next component.
+template <class F>
+void guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::string line = hook;
+        line += " of \"";
+        line += c.name();
+        line += "\" failed: ";
+        line += e.what();
+        platform::Log::error(line);
+    }
+}
+
 void collectPreOrder(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
     for (const auto& ch : g.children()) {
@@ -487,10 +502,11 @@ void Scene::runPendingStarts() {
         c->startQueued_ = false;
         if (c->state_ == Lifecycle::Enabled && !c->started_) {
             c->started_ = true;
-            c->Start();
+            guarded(*c, "Start", [c] { c->Start(); });
         }
     }
 }
+
 
 template <int List>
 void Scene::callList() {
@@ -504,11 +520,11 @@ void Scene::callList() {
         Component* c = list[i];
         if (c && c->state_ == Lifecycle::Enabled && c->started_) {
             if constexpr (List == kUpdateList) {
-                c->Update();
+                guarded(*c, "Update", [c] { c->Update(); });
             } else if constexpr (List == kLateList) {
-                c->LateUpdate();
+                guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
             } else {
-                c->FixedUpdate();
+                guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+#include "platform/Log.h"
 
 using namespace engine;
 using Journal = std::vector<std::string>;
@@ -313,6 +314,51 @@ TEST(LifecycleHooks, PrivateAndInheritedHooksRun) {
     EXPECT_EQ(p->late, 1);
     EXPECT_EQ(p->fixed, 1);
     EXPECT_EQ(d->updates, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class Faulty : public engine::Component {
+public:
+    void Update() override { throw std::runtime_error("bad data"); }
+};
+
+TEST(LifecycleHooks, AFailingUpdateIsLoggedAndOthersStillRun) {
+    platform::LogCapture log;
+    engine::Scene scene;
+    scene.createObject("broken")->addComponent<Faulty>();
+    auto* after = scene.createObject("after")->addComponent<Base>();
+    scene.tick(0.01);
+    scene.tick(0.01);
+    EXPECT_EQ(after->updates, 2);
+    EXPECT_TRUE(log.contains("Update of \"broken\" failed: bad data"));
+}
+
+// Destroys its own object at once from inside its routine.
+class SelfDestroyer : public engine::Component {
+public:
+    bool* resumedAfter = nullptr;
+    engine::Routine run() {
+        co_await engine::NextFrame{};
+        scene().destroyImmediate(&gameObject());
+        co_await engine::NextFrame{};
+        *resumedAfter = true;
+    }
+};
+
+TEST(LifecycleHooks, ImmediateDestroyFromInsideOwnRoutineIsSafe) {
+    engine::Scene scene;
+    bool resumed = false;
+    auto* s = scene.createObject("s")->addComponent<SelfDestroyer>();
+    s->resumedAfter = &resumed;
+    s->startRoutine(s->run());
+    scene.tick(0.01);
+    scene.tick(0.01);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(scene.routines().size(), 0u);
+    EXPECT_TRUE(scene.roots().empty());
 }
 
 }  // namespace
