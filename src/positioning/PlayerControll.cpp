@@ -30,10 +30,16 @@ PlayerControll* PlayerControll::I() {
     return cached_.get();
 }
 
+PlayerControll::PlayerControll() { made_.emplace_back(this); }
+
 std::vector<PlayerControll*> PlayerControll::All() {
+    std::erase_if(made_, [](const engine::Handle<PlayerControll>& h) { return !h; });
     engine::Scene* scene = engine::Scene::current();
-    if (!scene) return {};
-    return scene->findObjectsOfType<PlayerControll>(true);
+    std::vector<PlayerControll*> out;
+    for (const auto& h : made_) {
+        if (scene && &h->scene() == scene && !h->destroyPending()) out.push_back(h.get());
+    }
+    return out;
 }
 
 PlayerControll* PlayerControll::IF(int floorNumber) {

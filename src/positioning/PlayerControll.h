@@ -16,6 +16,8 @@ class PostionCompare;
 // marker); the map root carries the floor's PostionCompare.
 class PlayerControll : public engine::Component {
 public:
+    PlayerControll();
+
     // The marker of the floor model now shown: the first whose floor model is active. When none
     // qualifies the last one found is returned, or none when it is gone.
     static PlayerControll* I();
@@ -45,4 +47,6 @@ public:
 
 private:
     static inline engine::Handle<PlayerControll> cached_;
+    // Every marker ever made, so lookups need not walk the whole scene; dead ones are dropped.
+    static inline std::vector<engine::Handle<PlayerControll>> made_;
 };

@@ -128,8 +128,16 @@ int RoadNodeUtil::getBookFloor(std::string_view book) {
 std::vector<ResultNearRoad> RoadNodeUtil::getNearRoad(const engine::Transform& transform, int floor) {
     std::vector<ResultNearRoad> out;
     const engine::Vector3 at = transform.position();
+    // Nodes share their parent: its world matrix is computed once, not once per node.
+    engine::Transform* parent = nullptr;
+    engine::Matrix4 parentToWorld = engine::Matrix4::identity();
     for (RoadNode* n : nodes(floor)) {
-        float d = engine::Vector3::distance(n->transform().position(), at);
+        engine::Transform& t = n->transform();
+        if (t.parent() != parent || !parent) {
+            parent = t.parent();
+            parentToWorld = parent ? parent->localToWorldMatrix() : engine::Matrix4::identity();
+        }
+        float d = engine::Vector3::distance(parentToWorld.multiplyPoint3x4(t.localPosition()), at);
         if (d <= kStartReach) out.push_back({n, d});
     }
     return out;
@@ -168,10 +176,13 @@ ResultNearRoad RoadNodeUtil::nearRoad(const std::vector<ResultNearRoad>& candida
             outlines.push_back(std::move(outline));
         }
     }
+    const engine::Vector3 from = marker ? marker->transform().localPosition() : engine::Vector3{};
     for (const ResultNearRoad& c : candidates) {
         const engine::Vector3 at = c.roadNode->transform().localPosition();
-        bool blocked = std::any_of(outlines.begin(), outlines.end(),
-                                   [&](const auto& outline) { return IsLink(at, outline); });
+        // IsLink for every outline, with the marker looked up once.
+        bool blocked = std::any_of(outlines.begin(), outlines.end(), [&](const auto& outline) {
+            return MathTool::IsIntersectionPolygon(from, at, outline);
+        });
         if (!blocked) return c;
     }
     return candidates.front();
