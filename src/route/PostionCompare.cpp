@@ -4,7 +4,7 @@
 
 #include "map/MapUtil.h"
 #include "platform/Log.h"
-#include "route/PlaceOutline.h"
+#include "engine/Collider2D.h"
 #include "route/RoadNode.h"
 #include "route/RouteGeometry.h"
 
@@ -102,7 +102,7 @@ void PostionCompare::CreateBtns(int floorNumber) {
             engine::Vector3 c = getMapWorldPoint(corner) - p;
             outline.push_back({c.x, c.y});
         }
-        if (PlaceOutline* shape = object->getComponent<PlaceOutline>()) shape->points = std::move(outline);
+        if (auto* collider = object->getComponent<engine::PolygonCollider2D>()) collider->setPath(std::move(outline));
     }
 }
 

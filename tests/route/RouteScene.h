@@ -58,7 +58,8 @@ inline CalibrationJson unitCalibration() {
 class Building {
 public:
     Building(const std::vector<Pt>& f1, const std::vector<Pt>& f2, const std::vector<Pt>& f3,
-             const std::vector<std::vector<engine::Vector2>>& obstacles2 = {}) {
+             const std::vector<std::vector<engine::Vector2>>& obstacles2 = {},
+             const std::string& buttons2 = R"({"datas": []})", const std::string& labels2 = R"({"datas": []})") {
         engine::Scene::resetCurrent();
         MapUtil::reset();
         RoadNodeUtil::reset();
@@ -68,8 +69,8 @@ public:
         const std::string empty = R"({"datas": []})";
         MapUtil::InitObstacleData(empty, obstaclesText(obstacles2), empty);
         MapUtil::InitPointData(pointsText(1, f1), pointsText(2, f2), pointsText(3, f3));
-        MapUtil::InitObstacleBtnData(empty, empty, empty);
-        MapUtil::InitObstacleWenData(empty, empty, empty);
+        MapUtil::InitObstacleBtnData(empty, buttons2, empty);
+        MapUtil::InitObstacleWenData(empty, labels2, empty);
         floors = std::make_unique<FloorScene>(*scene, unitCalibration());
         floors->populateAll();
     }

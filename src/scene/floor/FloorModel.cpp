@@ -6,7 +6,7 @@
 #include "engine/Template.h"
 #include "positioning/PlayerControll.h"
 #include "route/LineCreate.h"
-#include "route/PlaceOutline.h"
+#include "engine/Collider2D.h"
 #include "route/PostionCompare.h"
 
 namespace {
@@ -51,7 +51,8 @@ engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibratio
     com->mTfGridBtn = child("Buttons", *map);
     com->mObjItemBtn = engine::Template([](engine::Transform* p) {
         engine::GameObject* g = engine::GameObject::create("Button", p);
-        g->addComponent<PlaceOutline>();
+        // The tap handler of the map (camera gestures) joins this template when it exists.
+        g->addComponent<engine::PolygonCollider2D>();
         return g;
     });
     com->mTfGridWen = child("Labels", *map);
