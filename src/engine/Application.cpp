@@ -36,4 +36,10 @@ void Application::requestCameraPermission() {
     }
 }
 
+void Application::externalCall(const std::string& function, const std::string& argument) const {
+    if (externalHook_) {
+        externalHook_(function, argument);
+    }
+}
+
 }  // namespace engine

@@ -27,6 +27,13 @@ public:
     void requestCameraPermission();
     void setCameraPermissionHook(std::function<void()> hook) { permissionHook_ = std::move(hook); }
 
+    // A call to a script function of the hosting web page with one text argument. It has an effect only
+    // when a host that runs inside a web page has set the hook; otherwise it does nothing.
+    void externalCall(const std::string& function, const std::string& argument) const;
+    void setExternalCallHook(std::function<void(const std::string&, const std::string&)> hook) {
+        externalHook_ = std::move(hook);
+    }
+
     // Called by the scene: takes a pending focus change, if any.
     bool takeFocusChange(bool& focused);
 
@@ -37,6 +44,7 @@ private:
     bool quitRequested_ = false;
     bool cameraPermission_ = false;
     std::function<void()> permissionHook_;
+    std::function<void(const std::string&, const std::string&)> externalHook_;
 };
 
 }  // namespace engine

@@ -105,6 +105,16 @@ TEST(Application, FocusChangesReachActiveComponentsAtTheNextFrame) {
     EXPECT_TRUE(scene.application().quitRequested());
 }
 
+TEST(Application, ExternalCallsReachTheWebPageHostOnly) {
+    Application app;
+    app.externalCall("JSCallIOS", "ignored");  // no web page: nothing happens
+    std::vector<std::string> calls;
+    app.setExternalCallHook(
+        [&](const std::string& f, const std::string& a) { calls.push_back(f + "(" + a + ")"); });
+    app.externalCall("JSCallIOS", "1&2");
+    EXPECT_EQ(calls, std::vector<std::string>{"JSCallIOS(1&2)"});
+}
+
 TEST(Application, CameraPermissionAsksTheHostOnce) {
     Application app;
     int asked = 0;
