@@ -243,3 +243,38 @@ TEST_F(TweenTest, CallbacksMayStartTweensAndDelayedCallsFire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenKinds, ScaleWorldRotationAndRelativeMoves) {
+    Scene scene;
+    Transform& parent = scene.createObject("parent")->transform();
+    parent.setLocalEulerAngles({0, 0, 90});
+    Transform& t = scene.createObject("t", &parent)->transform();
+
+    localScale(t, {3, 3, 3}, 1).setEase(Ease::Linear);
+    rotate(t, {0, 0, 180}, 1).setEase(Ease::Linear);  // world: the parent's 90 plus 90 of its own
+    localMove(t, {2, 0, 0}, 1).setEase(Ease::Linear).setRelative();
+    for (int i = 0; i < 5; ++i) {
+        scene.tick(0.1);
+    }
+    EXPECT_NEAR(t.localScale().x, 2, 1e-4f);
+    EXPECT_NEAR(t.eulerAngles().z, 135, 1e-2f);
+    EXPECT_NEAR(t.localEulerAngles().z, 45, 1e-2f);
+    EXPECT_NEAR(t.localPosition().x, 1, 1e-4f);
+    for (int i = 0; i < 5; ++i) {
+        scene.tick(0.1);
+    }
+    EXPECT_NEAR(t.eulerAngles().z, 180, 1e-2f);
+    EXPECT_NEAR(t.localPosition().x, 2, 1e-4f);
+
+    // Incremental rotation loops keep turning by the same step.
+    Transform& wheel = scene.createObject("wheel")->transform();
+    localRotate(wheel, {0, 0, 30}, 0.1f).setEase(Ease::Linear).setLoops(4, LoopType::Incremental);
+    for (int i = 0; i < 6; ++i) {
+        scene.tick(0.1);
+    }
+    EXPECT_NEAR(wheel.localEulerAngles().z, 120, 1e-2f);
+}
+
+}  // namespace
