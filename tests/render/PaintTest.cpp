@@ -1,7 +1,9 @@
 // Headless drawing: the offscreen display, pictures in and out, sprites and labels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "render/Display.h"
 #include "render/PictureCodec.h"
@@ -138,4 +140,36 @@ TEST(TextPainter, DrawsChineseTextAndReusesTheTexture) {
         text.endFrame();
     }
     EXPECT_EQ(text.cachedLabels(), 0u);
+}
+
+TEST(Display, WindowIsScaledFromTheDesignSurface) {
+    // SDL's offscreen video driver gives a real window without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // No GL-backed window surface either: the GL stack is not what this test is about.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    DisplayOptions options;
+    options.headless = false;
+    options.windowWidth = 420;
+    options.windowHeight = 750;
+    std::unique_ptr<Display> display;
+    try {
+        display = std::make_unique<Display>(options);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "no offscreen video driver: " << e.what();
+    }
+    ASSERT_FALSE(display->headless());
+    display->clear(255, 255, 255);
+    SpritePainter sprites(display->renderer());
+    sprites.draw(QuadDraw{0, 0, 375, 667, 0, toolkit::Color{255, 0, 0, 255}}, nullptr);
+    // The window shows the whole design surface: its centre pixel is the design centre.
+    const engine::Vector2 centre = display->windowToDesign(210, 375);
+    EXPECT_NEAR(centre.x, 375, 2);
+    EXPECT_NEAR(centre.y, 667, 2);
+    const auto px = display->readPixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(kDesignWidth) * kDesignHeight * 4);
+    EXPECT_GT(at(px, 100, 100).r, 200);
+    EXPECT_LT(at(px, 100, 100).g, 60);
+    EXPECT_GT(at(px, 600, 1200).g, 200);  // outside the quad stays white
+    display->present();
 }
