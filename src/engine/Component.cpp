@@ -32,7 +32,11 @@ void Component::destroy() {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (state_ == Lifecycle::Destroyed || !object_->activeInHierarchy()) {
+    if (state_ == Lifecycle::Destroyed) {
+        platform::Log::error("routine not started: a component of \"" + object_->name() + "\" is destroyed");
+        return {};
+    }
+    if (!object_->activeInHierarchy()) {
         platform::Log::error("routine not started: object \"" + object_->name() + "\" is inactive");
         return {};
     }

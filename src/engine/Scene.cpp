@@ -240,9 +240,13 @@ void Scene::queueDestroy(Component& c) {
 void Scene::destroyObjectNow(GameObject& g) {
     // Hooks first, parent before children; OnDestroy may add objects under the dying tree, so repeat until
     // every component in it has had its hooks.
+    Handle<GameObject> alive = &g;
     bool again = true;
     std::vector<GameObject*> order;
     while (again) {
+        if (!alive) {
+            return;  // a hook destroyed this object itself
+        }
         again = false;
         order.clear();
         collectPreOrder(g, order);
@@ -314,6 +318,14 @@ void Scene::destroyImmediate(GameObject* object) {
 }
 
 void Scene::clear() {
+    if (inFrame_) {
+        // Deleting objects under the running phase would pull them from under its loop.
+        platform::Log::error("Scene::clear called during a frame; the objects go at the end of the frame");
+        for (const auto& r : roots_) {
+            r->destroy();
+        }
+        return;
+    }
     while (!roots_.empty()) {
         destroyObjectNow(*roots_.back());
     }
@@ -506,7 +518,6 @@ void Scene::runPendingStarts() {
         }
     }
 }
-
 
 template <int List>
 void Scene::callList() {

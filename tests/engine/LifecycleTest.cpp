@@ -362,3 +362,23 @@ TEST(LifecycleHooks, ImmediateDestroyFromInsideOwnRoutineIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+class ClearsInUpdate : public engine::Component {
+public:
+    void Update() override { scene().clear(); }
+};
+
+TEST(LifecycleHooks, ClearDuringAFrameWaitsForItsEnd) {
+    platform::LogCapture log;
+    engine::Scene scene;
+    scene.createObject("a")->addComponent<ClearsInUpdate>();
+    auto* b = scene.createObject("b")->addComponent<Base>();
+    scene.tick(0.01);
+    EXPECT_EQ(b->updates, 1);  // the rest of the frame still ran
+    EXPECT_TRUE(scene.roots().empty());
+    EXPECT_TRUE(log.contains("during a frame"));
+}
+
+}  // namespace
