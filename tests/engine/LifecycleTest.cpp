@@ -372,11 +372,14 @@ public:
 
 TEST(LifecycleHooks, ClearDuringAFrameWaitsForItsEnd) {
     platform::LogCapture log;
+    Journal journal;
     engine::Scene scene;
     scene.createObject("a")->addComponent<ClearsInUpdate>();
-    auto* b = scene.createObject("b")->addComponent<Base>();
-    scene.tick(0.01);
-    EXPECT_EQ(b->updates, 1);  // the rest of the frame still ran
+    scene.createObject("b")->addComponent<Recorder>(&journal);
+    journal.clear();
+    scene.tick(0.005);
+    // The rest of the frame still ran, then everything went.
+    EXPECT_EQ(journal, (Journal{"b.Start", "b.Update", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
     EXPECT_TRUE(scene.roots().empty());
     EXPECT_TRUE(log.contains("during a frame"));
 }
