@@ -41,6 +41,7 @@ public:
             if (points_[f] && buttons_[f]) checkButtons(f);
         }
         checkAmbiguousKeys();
+        checkShelfCodes();
         return std::move(report_);
     }
 
@@ -286,13 +287,12 @@ private:
 
     // Keys answered by more than one node: the route goes to the first one found, maybe not the meant one.
     void checkAmbiguousKeys() {
-        // Entry text -> nodes having that entry, so each key looks up only its own prefixes.
-        std::unordered_map<std::string, std::vector<std::pair<int, size_t>>> byEntry;
         for (auto& [f, nodes] : nodes_) {
             for (size_t i = 0; i < nodes.size(); ++i) {
-                for (const std::string& e : nodes[i].keys.names) byEntry[e].push_back({f, i});
+                for (const std::string& e : nodes[i].keys.names) byEntry_[e].push_back({f, i});
             }
         }
+        const auto& byEntry = byEntry_;
         std::set<std::string> keys;
         for (auto& [f, nodes] : nodes_) {
             for (const Node& n : nodes) {
@@ -330,6 +330,48 @@ private:
         }
     }
 
+    // The generator's list of shelf codes (code, floor, node), when the folder has one: each code must
+    // lead to its node, as route building finds it (last floor answering, first node there).
+    void checkShelfCodes() {
+        std::ifstream in(folder_ / "shelf-codes.txt");
+        if (!in) return;
+        std::string line;
+        int wrong = 0;
+        std::string examples;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string code, node;
+            int floor = 0;
+            if (!(fields >> code >> floor >> node)) continue;
+            // Candidates are the nodes with an entry that is a prefix of the code.
+            std::string found;
+            int foundFloor = -1;
+            size_t foundIndex = 0;
+            for (size_t len = 1; len <= code.size(); ++len) {
+                auto it = byEntry_.find(code.substr(0, len));
+                if (it == byEntry_.end()) continue;
+                for (auto [f, i] : it->second) {
+                    bool better = f > foundFloor || (f == foundFloor && i < foundIndex);
+                    if (better && nodes_[f][i].keys.matches(code)) {
+                        found = nodes_[f][i].name;
+                        foundFloor = f;
+                        foundIndex = i;
+                    }
+                }
+            }
+            if (found == node && foundFloor == floor) continue;
+            if (++wrong <= 3) {
+                examples += (examples.empty() ? "" : "; ") + code + " leads to " +
+                            (found.empty() ? std::string("no node") : "\"" + found + "\" on floor " + std::to_string(foundFloor)) +
+                            ", listed \"" + node + "\" on floor " + std::to_string(floor);
+            }
+        }
+        if (wrong > 0) {
+            // A warning: the list is the generator's claim; the route follows the node names.
+            warn("shelf-codes.txt", std::to_string(wrong) + " codes do not lead to their listed node (" + examples + ")");
+        }
+    }
+
     std::filesystem::path folder_;
     MapCheckReport report_;
     std::map<int, std::optional<PointGroup>> points_;
@@ -338,6 +380,8 @@ private:
     std::map<int, std::optional<ObstacleWenGroup>> labels_;
     std::map<int, std::vector<Node>> nodes_;
     std::map<int, std::unordered_map<std::string, size_t>> index_;
+    // Entry text -> nodes having that entry, so each key looks up only its own prefixes.
+    std::unordered_map<std::string, std::vector<std::pair<int, size_t>>> byEntry_;
 };
 
 }  // namespace
