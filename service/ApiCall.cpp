@@ -42,6 +42,13 @@ std::string likeEscape(const std::string& text) {
     return escaped;
 }
 
+std::string likeContaining(const std::string& text) {
+    std::string pattern(1, '%');
+    pattern.append(likeEscape(text));
+    pattern.push_back('%');
+    return pattern;
+}
+
 size_t utf8Length(const std::string& text) {
     return static_cast<size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));

@@ -25,6 +25,10 @@ struct ServiceShared {
     // A picture path of the store made into an address under publicUrl; full addresses stay.
     std::string pictureUrl(const std::string& path) const;
 
+    // Request threads write one at a time: waiting here is cheaper than colliding on SQLite's
+    // write lock, whose busy handler backs off by sleeping.
+    std::mutex writeMutex;
+
 private:
     std::mutex rngMutex_;
     std::mt19937_64 rng_{std::random_device{}()};
@@ -37,6 +41,15 @@ struct ApiCall {
     Db& db;
     ServiceShared& shared;
     int64_t nowMs;
+};
+
+// Holds the single writer slot of the service while alive.
+class WriteSlot {
+public:
+    explicit WriteSlot(ApiCall& call) : lock_(call.shared.writeMutex) {}
+
+private:
+    std::lock_guard<std::mutex> lock_;
 };
 
 // Who may call an operation: anybody (guests included), or only a user the service knows.
@@ -59,6 +72,8 @@ PageRequest readPage(const RequestBody& body, int64_t defaultSize, int64_t maxSi
 
 // Escapes a user text for a LIKE pattern with ESCAPE '\'.
 std::string likeEscape(const std::string& text);
+// A LIKE pattern (ESCAPE '\') matching texts that contain `text` as plain characters.
+std::string likeContaining(const std::string& text);
 // Number of Unicode characters of a UTF-8 text.
 size_t utf8Length(const std::string& text);
 

@@ -158,6 +158,8 @@ void AppService::start() {
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_keep_alive_max_count(100000);
     server_->set_keep_alive_timeout(5);
+    // Replies go out at once instead of waiting for the client's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     // Only SO_REUSEADDR: the library's default SO_REUSEPORT would let a second service share a
     // port that is already taken and split the requests between the two.
     server_->set_socket_options([](socket_t sock) {

@@ -18,6 +18,7 @@ Json search(ApiCall& call) {
     PageRequest page = readPage(call.body, 100, 100);
     Json books = searchBooks(call.db, call.shared, *parsed, word, page);
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {
+        WriteSlot slot(call);
         call.db
             .prepare(
                 "INSERT INTO book_searches(user_id, search_way, search_word, hits, in_history, at_ms) "
@@ -85,6 +86,7 @@ Json history(ApiCall& call, bool withWay) {
 
 Json deleteAllHistory(ApiCall& call) {
     // The searches stay counted for the hot list and the usage report; only the history forgets them.
+    WriteSlot slot(call);
     call.db.prepare("UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
         .bind(1, call.userId)
         .run();
@@ -92,6 +94,7 @@ Json deleteAllHistory(ApiCall& call) {
 }
 
 Json deleteHistory(ApiCall& call) {
+    WriteSlot slot(call);
     call.db
         .prepare(
             "UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0 AND search_word = "

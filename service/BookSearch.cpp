@@ -67,9 +67,11 @@ Json searchText(Db& db, const ServiceShared& shared, const char* column, const s
     }
     auto stmt = db.prepare(sql);
     if (length >= 3) {
-        stmt.bind(1, "{" + col + "} : " + ftsString(word));
+        std::string match(1, '{');
+        match.append(col).append("} : ").append(ftsString(word));
+        stmt.bind(1, match);
     } else {
-        stmt.bind(1, "%" + likeEscape(word) + "%");
+        stmt.bind(1, likeContaining(word));
     }
     stmt.bind(2, word).bind(3, static_cast<int64_t>(length)).bind(4, page.pageSize).bind(5, page.offset());
     return collect(stmt, shared);

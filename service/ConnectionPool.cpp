@@ -22,7 +22,11 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     ++opened_;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<Db>(path_));
+        auto db = std::make_unique<Db>(path_);
+        // Logs and histories may lose their last moments on a power loss; records that must
+        // survive it (users, feedback) are written under DurableWrites.
+        db->setFullSync(false);
+        return Lease(*this, std::move(db));
     } catch (...) {
         std::lock_guard relock(mutex_);
         --opened_;

@@ -1,5 +1,6 @@
 #include "service/Database.h"
 
+#include <mutex>
 #include <utility>
 
 namespace service {
@@ -93,7 +94,29 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+namespace {
+
+// SQLite's allocation statistics take one process-wide mutex on every allocation, which
+// serialises all request threads; the service never reads them. Only possible before SQLite
+// starts, so a process that started it elsewhere keeps the default.
+void configureSqliteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+}  // namespace
+
+std::string activityPath(const std::string& path) {
+    const std::string suffix = ".db";
+    if (path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return path.substr(0, path.size() - suffix.size()) + ".activity.db";
+    }
+    return path + ".activity.db";
+}
+
 Db::Db(const std::string& path) : path_(path) {
+    configureSqliteOnce();
     int rc = sqlite3_open_v2(path.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -103,10 +126,15 @@ Db::Db(const std::string& path) : path_(path) {
         throw DbError("cannot open database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 10000);
-    exec("PRAGMA journal_mode=WAL");
-    // FULL makes every commit survive a power loss, not only a crash of the process.
-    exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=ON");
+    prepare("ATTACH DATABASE ?1 AS activity").bind(1, activityPath(path)).run();
+    for (const char* schema : {"main", "activity"}) {
+        exec(std::string("PRAGMA ") + schema + ".journal_mode=WAL");
+        exec(std::string("PRAGMA ") + schema + ".synchronous=FULL");
+    }
+    // A larger page cache per connection than the 2 MB default. No memory map: with writes
+    // growing the file, every connection would remap it after each checkpoint.
+    exec("PRAGMA cache_size=-8000");
 }
 
 Db::~Db() {
@@ -149,6 +177,27 @@ void Db::giveBack(sqlite3_stmt* stmt) {
         return;
     }
     cache_.emplace(std::move(sql), stmt);
+}
+
+void Db::setFullSync(bool full) {
+    if (full != fullSync_) {
+        for (const char* schema : {"main", "activity"}) {
+            exec(std::string("PRAGMA ") + schema + (full ? ".synchronous=FULL" : ".synchronous=NORMAL"));
+        }
+        fullSync_ = full;
+    }
+}
+
+DurableWrites::DurableWrites(Db& db) : db_(db), wasFull_(db.fullSync()) {
+    db_.setFullSync(true);
+}
+
+DurableWrites::~DurableWrites() {
+    try {
+        db_.setFullSync(wasFull_);
+    } catch (const DbError&) {
+        // Staying at the stricter setting is harmless.
+    }
 }
 
 int64_t Db::lastInsertId() const {

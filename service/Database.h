@@ -57,6 +57,7 @@ private:
 };
 
 // One SQLite connection in WAL mode with a busy timeout and a cache of prepared statements.
+// The store is two files: `path` and its activity file (see activityPath), attached as "activity".
 class Db {
 public:
     explicit Db(const std::string& path);
@@ -70,6 +71,10 @@ public:
     Statement prepare(const std::string& sql);
     int64_t lastInsertId() const;
     int changes() const;
+    // synchronous=FULL (every commit synced) or NORMAL (synced at checkpoints; WAL keeps commits
+    // across a crash of the process). New connections start FULL.
+    void setFullSync(bool full);
+    bool fullSync() const { return fullSync_; }
     sqlite3* handle() const { return db_; }
     const std::string& path() const { return path_; }
 
@@ -81,7 +86,25 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool fullSync_ = true;
     std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+};
+
+// The activity file beside a store: "x.db" keeps its activity in "x.activity.db".
+std::string activityPath(const std::string& path);
+
+// Makes the commits of its lifetime survive a power loss, not only a crash of the process
+// (synchronous=FULL), then puts the connection back to its usual setting.
+class DurableWrites {
+public:
+    explicit DurableWrites(Db& db);
+    ~DurableWrites();
+    DurableWrites(const DurableWrites&) = delete;
+    DurableWrites& operator=(const DurableWrites&) = delete;
+
+private:
+    Db& db_;
+    bool wasFull_;
 };
 
 // Runs a write transaction (BEGIN IMMEDIATE) that rolls back unless commit() is called.

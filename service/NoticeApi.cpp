@@ -42,6 +42,7 @@ Json noticeList(ApiCall& call) {
 
 void markRead(ApiCall& call, int64_t noticeId) {
     if (call.userId != 0) {
+        WriteSlot slot(call);
         call.db.prepare("INSERT OR IGNORE INTO notice_reads(user_id, notice_id) VALUES(?1, ?2)")
             .bind(1, call.userId)
             .bind(2, noticeId)
@@ -116,6 +117,8 @@ Json feedback(ApiCall& call) {
     if (utf8Length(message) > 2000) {
         throw ApiError(400, "message is longer than 2000 characters");
     }
+    WriteSlot slot(call);
+    DurableWrites durable(call.db);
     call.db.prepare("INSERT INTO feedback(app_user, message, img_path, at_ms) VALUES(?1, ?2, ?3, ?4)")
         .bind(1, call.userId)
         .bind(2, message)

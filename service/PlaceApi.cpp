@@ -64,7 +64,7 @@ Json regionList(ApiCall& call) {
         "c.id, c.name, c.introduction, c.img, c.status, c.type "
         "FROM places p JOIN categories c ON c.id = p.category_id "
         "WHERE (?1 = 1 OR c.type = ?2) AND (?3 = '' OR p.name LIKE ?4 ESCAPE '\\') ORDER BY p.id");
-    stmt.bind(1, allTypes(type) ? 1 : 0).bind(2, type).bind(3, name).bind(4, "%" + likeEscape(name) + "%");
+    stmt.bind(1, allTypes(type) ? 1 : 0).bind(2, type).bind(3, name).bind(4, likeContaining(name));
     Json list = Json::array();
     while (stmt.step()) {
         Json item = Json::object();
@@ -94,7 +94,7 @@ Json categoryList(ApiCall& call) {
     auto stmt = call.db.prepare(std::string("SELECT ") + kCategoryColumns +
                                 " FROM categories WHERE (?1 = 1 OR type = ?2) "
                                 "AND (?3 = '' OR name LIKE ?4 ESCAPE '\\') ORDER BY id");
-    stmt.bind(1, allTypes(type) ? 1 : 0).bind(2, type).bind(3, name).bind(4, "%" + likeEscape(name) + "%");
+    stmt.bind(1, allTypes(type) ? 1 : 0).bind(2, type).bind(3, name).bind(4, likeContaining(name));
     Json list = Json::array();
     while (stmt.step()) {
         list.push_back(categoryItem(call.db, stmt));
@@ -141,6 +141,7 @@ Json placeView(ApiCall& call) {
     if (!find.step()) {
         throw ApiError(404, "no place with region id \"" + uid + "\"");
     }
+    WriteSlot slot(call);
     call.db
         .prepare(
             "INSERT INTO place_views(user_id, region_uid, geo_id, area_type, at_ms) VALUES(?1, ?2, ?3, ?4, "
@@ -164,8 +165,9 @@ Json searchLog(ApiCall& call) {
     }
     // The area type of the first place the text names; empty when it names none.
     auto find = call.db.prepare("SELECT type FROM places WHERE name LIKE ?1 ESCAPE '\\' ORDER BY id LIMIT 1");
-    find.bind(1, "%" + likeEscape(name) + "%");
+    find.bind(1, likeContaining(name));
     std::string areaType = find.step() ? find.getText(0) : std::string();
+    WriteSlot slot(call);
     call.db
         .prepare(
             "INSERT INTO place_searches(user_id, name, area_type, in_history, at_ms) VALUES(?1, ?2, ?3, 1, "
@@ -209,6 +211,7 @@ Json history(ApiCall& call) {
 }
 
 Json deleteHistory(ApiCall& call) {
+    WriteSlot slot(call);
     call.db.prepare("UPDATE place_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
         .bind(1, call.userId)
         .run();
@@ -224,6 +227,7 @@ Json navigationLog(ApiCall& call) {
     if (distance < 0) {
         throw ApiError(400, "distance must not be negative");
     }
+    WriteSlot slot(call);
     call.db
         .prepare(
             "INSERT INTO navigations(user_id, origin, destination, distance, consume_time, navigation_type, "

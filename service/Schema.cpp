@@ -19,8 +19,7 @@ CREATE TABLE IF NOT EXISTS users(
   province TEXT NOT NULL DEFAULT '',
   country TEXT NOT NULL DEFAULT '',
   user_source TEXT NOT NULL DEFAULT '',
-  created_ms INTEGER NOT NULL,
-  last_open_ms INTEGER NOT NULL);
+  created_ms INTEGER NOT NULL);
 
 CREATE TABLE IF NOT EXISTS books(
   recno INTEGER PRIMARY KEY,
@@ -55,43 +54,10 @@ CREATE TABLE IF NOT EXISTS places(
   category_id INTEGER NOT NULL REFERENCES categories(id));
 CREATE INDEX IF NOT EXISTS places_category ON places(category_id);
 
-CREATE TABLE IF NOT EXISTS book_searches(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, search_way TEXT NOT NULL,
-  search_word TEXT NOT NULL, hits INTEGER NOT NULL, in_history INTEGER NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS book_searches_user ON book_searches(user_id, in_history, id);
-CREATE INDEX IF NOT EXISTS book_searches_word ON book_searches(search_word);
-
-CREATE TABLE IF NOT EXISTS place_searches(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, name TEXT NOT NULL, area_type TEXT NOT NULL,
-  in_history INTEGER NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS place_searches_user ON place_searches(user_id, in_history, id);
-
-CREATE TABLE IF NOT EXISTS place_views(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, region_uid TEXT NOT NULL, geo_id TEXT NOT NULL,
-  area_type TEXT NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS place_views_user ON place_views(user_id);
-
-CREATE TABLE IF NOT EXISTS positions(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, x TEXT NOT NULL, y TEXT NOT NULL,
-  floor INTEGER NOT NULL, at_ms INTEGER NOT NULL);
-
-CREATE TABLE IF NOT EXISTS navigations(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, origin TEXT NOT NULL, destination TEXT NOT NULL,
-  distance REAL NOT NULL, consume_time INTEGER NOT NULL, navigation_type TEXT NOT NULL,
-  floor INTEGER NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS navigations_user ON navigations(user_id);
-
-CREATE TABLE IF NOT EXISTS app_events(
-  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, kind TEXT NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS app_events_user ON app_events(user_id, at_ms);
-
 CREATE TABLE IF NOT EXISTS notices(
   id INTEGER PRIMARY KEY, notice_type TEXT NOT NULL, message TEXT NOT NULL,
   app_user INTEGER NOT NULL, release_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS notices_user ON notices(app_user);
-
-CREATE TABLE IF NOT EXISTS notice_reads(
-  user_id INTEGER NOT NULL, notice_id INTEGER NOT NULL, PRIMARY KEY(user_id, notice_id));
 
 CREATE TABLE IF NOT EXISTS feedback(
   id INTEGER PRIMARY KEY, app_user INTEGER NOT NULL, message TEXT NOT NULL, img_path TEXT NOT NULL,
@@ -100,10 +66,48 @@ CREATE TABLE IF NOT EXISTS feedback(
 CREATE TABLE IF NOT EXISTS manual(id INTEGER PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL);
 )sql";
 
+// What users do (searches, views, positions, navigations, openings): written on nearly every
+// request, so it lives in its own file, and its writes leave the catalogue's page caches valid.
+constexpr const char* kActivitySchema = R"sql(
+CREATE TABLE IF NOT EXISTS activity.book_searches(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, search_way TEXT NOT NULL,
+  search_word TEXT NOT NULL, hits INTEGER NOT NULL, in_history INTEGER NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.book_searches_user ON book_searches(user_id, in_history, id);
+CREATE INDEX IF NOT EXISTS activity.book_searches_word ON book_searches(search_word);
+
+CREATE TABLE IF NOT EXISTS activity.place_searches(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, name TEXT NOT NULL, area_type TEXT NOT NULL,
+  in_history INTEGER NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.place_searches_user ON place_searches(user_id, in_history, id);
+
+CREATE TABLE IF NOT EXISTS activity.place_views(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, region_uid TEXT NOT NULL, geo_id TEXT NOT NULL,
+  area_type TEXT NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.place_views_user ON place_views(user_id);
+
+CREATE TABLE IF NOT EXISTS activity.positions(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, x TEXT NOT NULL, y TEXT NOT NULL,
+  floor INTEGER NOT NULL, at_ms INTEGER NOT NULL);
+
+CREATE TABLE IF NOT EXISTS activity.navigations(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, origin TEXT NOT NULL, destination TEXT NOT NULL,
+  distance REAL NOT NULL, consume_time INTEGER NOT NULL, navigation_type TEXT NOT NULL,
+  floor INTEGER NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.navigations_user ON navigations(user_id);
+
+CREATE TABLE IF NOT EXISTS activity.app_events(
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, kind TEXT NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.app_events_user ON app_events(user_id, at_ms);
+
+CREATE TABLE IF NOT EXISTS activity.notice_reads(
+  user_id INTEGER NOT NULL, notice_id INTEGER NOT NULL, PRIMARY KEY(user_id, notice_id));
+)sql";
+
 }  // namespace
 
 void createSchema(Db& db) {
     db.exec(kSchema);
+    db.exec(kActivitySchema);
 }
 
 bool isSeeded(Db& db) {

@@ -12,6 +12,7 @@ namespace service {
 
 namespace {
 
+// The caller holds the write slot.
 void recordEvent(ApiCall& call, const char* kind) {
     call.db.prepare("INSERT INTO app_events(user_id, kind, at_ms) VALUES(?1, ?2, ?3)")
         .bind(1, call.userId)
@@ -28,21 +29,19 @@ Json openApp(ApiCall& call) {
     if (uid.size() > 128) {
         throw ApiError(400, "appUserUid is longer than 128 characters");
     }
+    WriteSlot slot(call);
+    DurableWrites durable(call.db);
     Transaction transaction(call.db);
     int64_t id = 0;
     auto find = call.db.prepare("SELECT id FROM users WHERE app_user_uid = ?1");
     find.bind(1, uid);
     if (find.step()) {
         id = find.getInt(0);
-        call.db.prepare("UPDATE users SET last_open_ms = ?2 WHERE id = ?1")
-            .bind(1, id)
-            .bind(2, call.nowMs)
-            .run();
     } else {
         auto insert = call.db.prepare(
             "INSERT INTO users(id, app_user_uid, user_name, open_id, rd_id, head_img, city, province, "
             "country, "
-            "user_source, created_ms, last_open_ms) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,'APP',?10,?10) "
+            "user_source, created_ms) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,'APP',?10) "
             "ON CONFLICT(id) DO NOTHING");
         // Random ids cannot be guessed by counting; a collision (practically never) draws again.
         while (id == 0) {
@@ -71,6 +70,7 @@ Json openApp(ApiCall& call) {
 
 Json closeApp(ApiCall& call) {
     if (call.userId != 0) {
+        WriteSlot slot(call);
         recordEvent(call, "close");
     }
     return nullptr;
@@ -79,7 +79,8 @@ Json closeApp(ApiCall& call) {
 Json userInfo(ApiCall& call) {
     auto stmt = call.db.prepare(
         "SELECT id, user_name, open_id, rd_id, app_user_uid, head_img, sex, city, province, country, "
-        "user_source, last_open_ms FROM users WHERE id = ?1");
+        "user_source, (SELECT max(at_ms) FROM app_events e WHERE e.user_id = users.id AND e.kind = 'open') "
+        "FROM users WHERE id = ?1");
     stmt.bind(1, call.userId);
     if (!stmt.step()) {
         throw ApiError(401, "unknown user");
@@ -91,7 +92,7 @@ Json userInfo(ApiCall& call) {
     for (int i = 0; i < 10; ++i) {
         user[keys[i]] = stmt.getText(i + 1);
     }
-    user["lastOpen"] = formatTime(stmt.getInt(11));
+    user["lastOpen"] = stmt.isNull(11) ? "" : formatTime(stmt.getInt(11));
     return user;
 }
 
@@ -102,6 +103,7 @@ Json userPosition(ApiCall& call) {
     if (position.size() > 64 || !std::regex_match(position, match, kPosition)) {
         throw ApiError(400, "position must be two decimal numbers joined by a comma");
     }
+    WriteSlot slot(call);
     call.db.prepare("INSERT INTO positions(user_id, x, y, floor, at_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
         .bind(1, call.userId)
         .bind(2, match[1].str())

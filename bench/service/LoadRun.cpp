@@ -1,0 +1,64 @@
+#include "LoadRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <cstdio>
+#include <thread>
+
+namespace servicebench {
+
+LoadFigures runLoad(size_t workers, std::chrono::milliseconds duration,
+                    const std::function<void(size_t)>& setup,
+                    const std::function<bool(size_t, size_t)>& work) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::vector<double>> latencies(workers);
+    std::vector<size_t> errors(workers, 0);
+    std::barrier start(static_cast<std::ptrdiff_t>(workers + 1));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            setup(w);
+            start.arrive_and_wait();
+            for (size_t i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+                auto began = Clock::now();
+                bool ok = work(w, i);
+                latencies[w].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+                errors[w] += ok ? 0 : 1;
+            }
+        });
+    }
+    start.arrive_and_wait();
+    auto began = Clock::now();
+    std::this_thread::sleep_for(duration);
+    stop = true;
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::vector<double> all;
+    LoadFigures figures;
+    for (size_t w = 0; w < workers; ++w) {
+        all.insert(all.end(), latencies[w].begin(), latencies[w].end());
+        figures.errors += errors[w];
+    }
+    std::sort(all.begin(), all.end());
+    figures.requests = all.size();
+    figures.throughput = static_cast<double>(all.size()) / seconds;
+    if (!all.empty()) {
+        figures.p50Ms = all[all.size() / 2];
+        figures.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return figures;
+}
+
+std::string describe(const LoadFigures& figures) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%zu requests, %zu errors)",
+                  figures.throughput, figures.p50Ms, figures.p99Ms, figures.requests, figures.errors);
+    return text;
+}
+
+}  // namespace servicebench
