@@ -15,6 +15,9 @@ Json search(ApiCall& call) {
     if (!parsed) {
         throw ApiError(400, "searchWay must be one of title, author, isbn, bookClass");
     }
+    if (utf8Length(word) > 200) {
+        throw ApiError(400, "searchWord is longer than 200 characters");
+    }
     PageRequest page = readPage(call.body, 100, 100);
     Json books = searchBooks(call.db, call.shared, *parsed, word, page);
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {

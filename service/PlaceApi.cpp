@@ -56,9 +56,18 @@ Json categoryItem(Db& db, const Statement& row) {
 
 constexpr const char* kCategoryColumns = "id, icon, name, img, type, region_uid, floor, introduction";
 
+// A place or category name to look for, of a sensible length.
+std::string searchedName(ApiCall& call) {
+    std::string name = call.body.text("name");
+    if (utf8Length(name) > 100) {
+        throw ApiError(400, "name is longer than 100 characters");
+    }
+    return name;
+}
+
 Json regionList(ApiCall& call) {
     std::string type = call.body.text("categoryType");
-    std::string name = call.body.text("name");
+    std::string name = searchedName(call);
     auto stmt = call.db.prepare(
         "SELECT p.id, p.name, p.introduction, p.img, p.status, p.region_uid, p.floor, "
         "c.id, c.name, c.introduction, c.img, c.status, c.type "
@@ -90,7 +99,7 @@ Json regionList(ApiCall& call) {
 
 Json categoryList(ApiCall& call) {
     std::string type = call.body.text("type");
-    std::string name = call.body.text("name");
+    std::string name = searchedName(call);
     auto stmt = call.db.prepare(std::string("SELECT ") + kCategoryColumns +
                                 " FROM categories WHERE (?1 = 1 OR type = ?2) "
                                 "AND (?3 = '' OR name LIKE ?4 ESCAPE '\\') ORDER BY id");
@@ -156,12 +165,9 @@ Json placeView(ApiCall& call) {
 }
 
 Json searchLog(ApiCall& call) {
-    std::string name = call.body.text("name");
+    std::string name = searchedName(call);
     if (name.find_first_not_of(" \t\r\n") == std::string::npos) {
         return nullptr;
-    }
-    if (utf8Length(name) > 100) {
-        throw ApiError(400, "name is longer than 100 characters");
     }
     // The area type of the first place the text names; empty when it names none.
     auto find = call.db.prepare("SELECT type FROM places WHERE name LIKE ?1 ESCAPE '\\' ORDER BY id LIMIT 1");

@@ -49,6 +49,10 @@ TEST_F(ServiceBadInput, MalformedBodiesAndHeadersAreRefusedWithAnEnvelope) {
         {"bad position text", "/app/user/userPosition", R"({"position":"1,2;DROP TABLE","floor":1})", "0",
          400},
         {"unknown navigation type", "/app/map/navigationLog", R"({"navigationType":"CAR"})", "0", 400},
+        {"search text of 201 characters", "/app/book",
+         R"({"searchWay":"title","searchWord":")" + std::string(201, 'x') + "\"}", "0", 400},
+        {"place name of 101 characters", "/app/map/region/list",
+         R"({"name":")" + std::string(101, 'x') + "\"}", "0", 400},
         {"unknown path", "/app/no/such/operation", "{}", "0", 404},
         {"unknown notice", "/app/notice/info", R"({"noticeId":987654,"noticeType":"MESSAGE"})", "0", 404},
     };
@@ -69,7 +73,7 @@ TEST_F(ServiceBadInput, BodiesOverOneMebibyteAreRefused) {
     std::string big = "{\"searchWord\":\"" + std::string(1024 * 1024, 'a') + "\",\"searchWay\":\"title\"}";
     expectRefused(client.Post("/app/book", big, "application/json"), 413);
     // Just under the limit is still answered.
-    std::string fits = "{\"searchWord\":\"" + std::string(1000 * 1000, 'a') + "\",\"searchWay\":\"isbn\"}";
+    std::string fits = "{\"message\":\"" + std::string(1000 * 1000, 'a') + "\",\"searchWay\":\"isbn\"}";
     auto result = client.Post("/app/book", fits, "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);

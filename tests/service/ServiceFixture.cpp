@@ -15,65 +15,6 @@ std::atomic<int64_t> g_nowMs{0};
 std::unique_ptr<TempDir> ServiceTest::dir_;
 std::unique_ptr<service::AppService> ServiceTest::service_;
 
-TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sg-service-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-namespace {
-
-std::string cacheKey(const std::filesystem::path& seed) {
-    // The seed files and this test binary (which carries the schema) decide whether a cache is current.
-    size_t key = 0;
-    auto mix = [&key](const std::string& text) { key = key * 1000003u ^ std::hash<std::string>{}(text); };
-    for (const auto& entry : std::filesystem::directory_iterator(seed)) {
-        if (entry.is_regular_file()) {
-            mix(entry.path().filename().string() + std::to_string(entry.file_size()) +
-                std::to_string(entry.last_write_time().time_since_epoch().count()));
-        }
-    }
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    mix(std::to_string(std::filesystem::last_write_time(self).time_since_epoch().count()));
-    return std::to_string(key);
-}
-
-}  // namespace
-
-std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir) {
-    std::filesystem::path seed = service::defaultSeedDir();
-    std::filesystem::path cacheDir = std::filesystem::path(SG_BINARY_DIR) / "service-test-cache";
-    std::filesystem::create_directories(cacheDir);
-    std::filesystem::path cached = cacheDir / ("seeded-" + cacheKey(seed) + ".db");
-    if (!std::filesystem::exists(cached)) {
-        // Built beside the cache and renamed into place, so parallel test processes never see half a file.
-        std::filesystem::path building = cacheDir / ("building-" + std::to_string(getpid()) + ".db");
-        service::prepareStore(building, seed);
-        {
-            service::Db db(building.string());
-            db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-            db.exec("PRAGMA journal_mode=DELETE");
-        }
-        std::filesystem::rename(building, cached);
-        // Stores cached for earlier builds or seeds are of no further use.
-        for (const auto& entry : std::filesystem::directory_iterator(cacheDir)) {
-            if (entry.path() != cached && entry.path().filename().string().rfind("seeded-", 0) == 0) {
-                std::error_code ignored;
-                std::filesystem::remove(entry.path(), ignored);
-            }
-        }
-    }
-    std::filesystem::path copy = dir / "service.db";
-    std::filesystem::copy_file(cached, copy, std::filesystem::copy_options::overwrite_existing);
-    return copy;
-}
-
 const std::vector<Json>& seedBooks() {
     static const std::vector<Json> books = [] {
         std::vector<Json> list;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ServiceTestStore.h"
 #include "service/AppService.h"
 
 namespace servicetest {
@@ -24,21 +25,6 @@ struct Reply {
     Json body;
     const Json& data() const { return body["data"]; }
 };
-
-// A temporary folder removed when the object goes away.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A database already seeded from data/catalogue, copied from a cache that is built once per
-// test binary build, so that every test process starts from a fresh store in milliseconds.
-std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir);
 
 // The committed seed's books (data/catalogue/books.jsonl), read once.
 const std::vector<Json>& seedBooks();
