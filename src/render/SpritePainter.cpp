@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace render {
 
 SpritePainter::SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -47,9 +50,14 @@ void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
     if (sprite != nullptr && sprite->width > 0) {
         texture = textureOf(*sprite);
         // The sprite's rect is measured from the picture's lower-left corner; texture rows run down.
-        source = SDL_Rect{static_cast<int>(sprite->rectOrigin.x),
-                          static_cast<int>(sprite->height - sprite->rectOrigin.y - sprite->rectSize.y),
-                          static_cast<int>(sprite->rectSize.x), static_cast<int>(sprite->rectSize.y)};
+        const float x0 = sprite->rectOrigin.x + sprite->rectSize.x * std::clamp(quad.uvMin.x, 0.0f, 1.0f);
+        const float x1 = sprite->rectOrigin.x + sprite->rectSize.x * std::clamp(quad.uvMax.x, 0.0f, 1.0f);
+        const float y0 = sprite->rectOrigin.y + sprite->rectSize.y * std::clamp(quad.uvMin.y, 0.0f, 1.0f);
+        const float y1 = sprite->rectOrigin.y + sprite->rectSize.y * std::clamp(quad.uvMax.y, 0.0f, 1.0f);
+        source =
+            SDL_Rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(sprite->height - y1)),
+                     std::max(1, static_cast<int>(std::lround(x1 - x0))),
+                     std::max(1, static_cast<int>(std::lround(y1 - y0)))};
     }
     if (texture == nullptr) {
         return;

@@ -17,6 +17,9 @@ struct QuadDraw {
     float x = 0, y = 0, width = 0, height = 0;
     float angle = 0;
     toolkit::Color color = toolkit::colors::white;
+    // Part of the sprite's covered rectangle shown, 0..1 from its lower-left corner.
+    engine::Vector2 uvMin{0, 0};
+    engine::Vector2 uvMax{1, 1};
 };
 
 // Draws pictures and plain quads; each sprite's texture is made once from its pixels and dropped

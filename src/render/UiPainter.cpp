@@ -8,19 +8,15 @@
 #include "engine/Scene.h"
 #include "render/Display.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/Font.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
 
 namespace render {
 
 namespace {
-
-// A widget's rectangle on screen: unrotated box (top-left, size) in y-down design units and
-// its clockwise rotation about the box centre.
-struct ScreenBox {
-    float x, y, width, height, angle;
-};
 
 ScreenBox screenBox(const engine::RectTransform& rt) {
     engine::Vector3 c[4];
@@ -56,6 +52,39 @@ uint8_t faded(uint8_t a, float alpha) {
 
 }  // namespace
 
+void UiPainter::drawCaret(const toolkit::Text& text, const ScreenBox& box, float alpha) {
+    auto* field = text.gameObject().getComponentInParent<toolkit::InputField>();
+    if (field == nullptr || !field->isFocused() || field->textComponent != &text) {
+        return;
+    }
+    // Blinks twice a second on the scene's clock, so shots are repeatable.
+    if (std::fmod(text.scene().time().time, 1.0) >= 0.5) {
+        return;
+    }
+    const toolkit::TextLayout layout = text.layout();
+    toolkit::Font& font = toolkit::FontLibrary::shared().get(text.font, text.fontSize);
+    float x = 0;
+    float top = 0;
+    if (layout.glyphs.empty()) {
+        const toolkit::TextStyle style = text.style();
+        x = style.align == toolkit::HorizontalAlign::Center  ? box.width / 2
+            : style.align == toolkit::HorizontalAlign::Right ? box.width
+                                                             : 0;
+        top = style.valign == toolkit::VerticalAlign::Middle   ? (box.height - font.lineHeight()) / 2
+              : style.valign == toolkit::VerticalAlign::Bottom ? box.height - font.lineHeight()
+                                                               : 0;
+    } else {
+        const size_t index = std::min<size_t>(static_cast<size_t>(field->caret()), layout.glyphs.size());
+        const toolkit::PlacedGlyph& g = layout.glyphs[index == 0 ? 0 : index - 1];
+        x = index == 0 ? g.x : g.x + static_cast<float>(g.advance);
+        top = g.baseline - static_cast<float>(g.font->ascent());
+    }
+    toolkit::Color color = text.color;
+    color.a = faded(color.a, alpha);
+    sprites_.draw(QuadDraw{box.x + x, box.y + top, 2, static_cast<float>(font.lineHeight()), 0, color},
+                  nullptr);
+}
+
 UiPainter::UiPainter(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {}
 
 void UiPainter::paint(const engine::Scene& scene) {
@@ -81,6 +110,12 @@ void UiPainter::paint(const engine::Scene& scene) {
             setClip(renderer_, v.clip);
             toolkit::Color color = graphic->color;
             color.a = faded(color.a, v.alpha);
+            // A widget held down shows its pressed tint on its target graphic.
+            for (auto* selectable : v.object->getComponents<toolkit::Selectable>()) {
+                if (selectable->targetGraphic == graphic && selectable->isPressed()) {
+                    color = color * selectable->pressedColor;
+                }
+            }
             if (auto* text = dynamic_cast<toolkit::Text*>(graphic)) {
                 TextDraw label;
                 label.text = text->text();
@@ -93,6 +128,7 @@ void UiPainter::paint(const engine::Scene& scene) {
                 label.angle = box.angle;
                 label.alpha = faded(255, v.alpha);
                 text_.draw(label);
+                drawCaret(*text, box, v.alpha);
             } else if (auto* image = dynamic_cast<toolkit::Image*>(graphic)) {
                 QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color};
                 const toolkit::Sprite* sprite = image->sprite.get();
@@ -107,7 +143,7 @@ void UiPainter::paint(const engine::Scene& scene) {
                 }
                 sprites_.draw(quad, sprite);
             } else if (auto* raw = dynamic_cast<toolkit::RawImage*>(graphic)) {
-                QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color};
+                QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color, raw->uvMin, raw->uvMax};
                 sprites_.draw(quad, raw->texture.get());
             } else {
                 continue;

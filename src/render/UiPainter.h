@@ -6,8 +6,17 @@
 namespace engine {
 class Scene;
 }
+namespace toolkit {
+class Text;
+}
 
 namespace render {
+
+// A widget's rectangle on screen: unrotated box (top-left corner, size) in y-down design units
+// and its clockwise rotation about the box centre.
+struct ScreenBox {
+    float x, y, width, height, angle;
+};
 
 // Draws the scene's canvases (screens, windows, overlays, toasts) in their drawing order:
 // lays them out, then paints every enabled image, raw image and text, honouring canvas-group
@@ -26,6 +35,9 @@ public:
     size_t drawn() const { return drawn_; }
 
 private:
+    // The caret of a focused input field, after the character at its caret index.
+    void drawCaret(const toolkit::Text& text, const ScreenBox& box, float alpha);
+
     SDL_Renderer* renderer_;
     SpritePainter sprites_;
     TextPainter text_;

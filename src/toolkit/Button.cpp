@@ -18,6 +18,14 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
+void Selectable::OnPointerDown(PointerEventData& /*e*/) {
+    pressed_ = IsInteractable();
+}
+
+void Selectable::OnPointerUp(PointerEventData& /*e*/) {
+    pressed_ = false;
+}
+
 void Button::OnPointerClick(PointerEventData& /*e*/) {
     Press();
 }

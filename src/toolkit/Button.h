@@ -9,12 +9,25 @@ namespace toolkit {
 
 // Base of the widgets a person operates; an uninteractable one (or one under an uninteractable
 // canvas group) ignores touches.
-class Selectable : public engine::Component, public ISelectHandler {
+class Selectable : public engine::Component,
+                   public ISelectHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
 public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
+    // Tint of the target graphic while a finger holds the widget down.
+    Color pressedColor{200, 200, 200, 255};
 
     bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnDisable() override { pressed_ = false; }
+
+private:
+    bool pressed_ = false;
 };
 
 // A button: a press and release on it, without dragging in between, is a tap and fires onClick.

@@ -83,6 +83,20 @@ void Dropdown::Show() {
             }
         });
     }
+    // The open list goes to the top of its canvas, so it is drawn and touched above its neighbours.
+    engine::GameObject* root = &gameObject();
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    engine::Vector3 corners[4];
+    lrt->worldCorners(corners);
+    const engine::Vector3 topCentre = (corners[1] + corners[2]) * 0.5f;
+    const engine::Vector2 worldSize{(corners[2] - corners[1]).magnitude(),
+                                    (corners[1] - corners[0]).magnitude()};
+    list->transform().setParent(&root->transform(), false);
+    lrt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    lrt->setSizeDelta(worldSize);
+    lrt->setPosition(topCentre);
     list_ = list;
 }
 

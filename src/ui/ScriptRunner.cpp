@@ -105,6 +105,24 @@ bool safeName(const std::string& name) {
     });
 }
 
+// The object at a '/'-separated path from a root, active or not.
+engine::GameObject* findAnyByPath(const engine::Scene& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (const auto& root : scene.roots()) {
+        if (root->name() != rootName) {
+            continue;
+        }
+        if (slash == std::string::npos) {
+            return root.get();
+        }
+        if (engine::Transform* t = root->transform().find(path.substr(slash + 1))) {
+            return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> parseScript(std::string_view text) {
@@ -344,7 +362,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
             return "expected text \"" + expected + "\", found \"" + found + "\"";
         }
     } else if (c.verb == "expect-active") {
-        engine::GameObject* any = scene_.findIncludingInactive(c.args[0]);
+        engine::GameObject* any = findAnyByPath(scene_, c.args[0]);
         engine::GameObject* target = resolve(c.args[0]);
         if (target == nullptr) {
             return any != nullptr ? "expected active, found it inactive"
