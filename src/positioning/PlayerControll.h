@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -7,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "map/MapJson.h"
+#include "positioning/LastJson.h"
 
 class PostionCompare;
 
@@ -44,6 +46,10 @@ public:
     engine::Handle<PostionCompare> postionCom;
     engine::Handle<engine::Transform> mTfStart;
     engine::Handle<engine::Transform> mTfEnd;
+
+    // The last accepted position on the drawn route; none until the first one, and again whenever a
+    // new route is drawn (so a new route is not compared with the end of the previous one).
+    std::optional<LastJson> lastJson;
 
 private:
     static inline engine::Handle<PlayerControll> cached_;

@@ -61,6 +61,7 @@ void DrawLineManager::ShowRoad(LocalState localState, const std::vector<engine::
     _bClear = false;
     arrived_ = false;
     PlayerControll* marker = PlayerControll::I();
+    if (marker) marker->lastJson.reset();
     if (marker && marker->postionCom) marker->postionCom->DrawLine(tfs, localState);
     std::vector<engine::Transform*> roads = roadTransforms();
     if (marker && !roads.empty()) {

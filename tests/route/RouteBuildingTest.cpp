@@ -228,6 +228,34 @@ TEST(RouteDrawing, FollowingCountsTheRemainingLengthAndArrives) {
     EXPECT_FALSE(manager->ShowIng());
 }
 
+TEST(RouteDrawing, SnappingWorksOnTheDrawnPiece) {
+    Building b({}, kFloor2, {});
+    PlayerControll* marker = b.standAt(2, 0, 0);
+    LastJson json;
+    bool rethink = true;
+    // Nothing drawn yet.
+    EXPECT_EQ(RoadNodeUtil::getNearMoveIng({1, 1}, json, rethink), engine::Vector3());
+    EXPECT_EQ(json.vStart, 0);
+    EXPECT_EQ(json.vEnd, 1);
+    EXPECT_FALSE(rethink);
+
+    marker->lastJson = LastJson{3, 4, {9, 9}};
+    target(2, "2FE0103");
+    RoadNodeUtil::DrawLine("2FE0103", LocalState::Place, "", false, true, true);
+    EXPECT_FALSE(marker->lastJson.has_value());  // a new route starts afresh
+    // Drawn: A(0,0) B(2,0) C(4,0) E(4,2). Beside C-E, 0.3 off the line.
+    engine::Vector3 s = RoadNodeUtil::getNearMoveIng({4.3f, 1.2f}, json, rethink);
+    EXPECT_NEAR(s.x, 4, 1e-5);
+    EXPECT_NEAR(s.y, 1.2f, 1e-5);
+    EXPECT_EQ(json.vStart, 2);
+    EXPECT_EQ(json.vEnd, 3);
+    EXPECT_EQ(json.local, s);
+    EXPECT_FALSE(rethink);
+    bool far = false;
+    EXPECT_EQ(RoadNodeUtil::RecentlyV3({4, 9}, far), engine::Vector3(4, 0, 0));  // E, the last, is not considered
+    EXPECT_TRUE(far);
+}
+
 TEST(RouteDrawing, EndRemovesTheLinesOfEveryFloor) {
     Building b({}, kFloor2, {});
     b.standAt(2, 0, 0);
