@@ -74,7 +74,8 @@ Scene::BuildScope::~BuildScope() {
     scene_.pendingAwake_.clear();
     for (auto& h : pending) {
         if (Component* c = h.get()) {
-            c->sync();
+            // A destructor cannot pass the error on: log it and wake the rest of the tree.
+            guarded(*c, "Awake", [c] { c->sync(); });
         }
     }
 }

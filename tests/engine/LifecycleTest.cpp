@@ -385,3 +385,27 @@ TEST(LifecycleHooks, ClearDuringAFrameWaitsForItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class FailsToWake : public engine::Component {
+public:
+    void Awake() override { throw std::runtime_error("missing wiring"); }
+};
+
+TEST(LifecycleHooks, AFailingAwakeInATemplateIsLoggedAndTheRestWakes) {
+    platform::LogCapture log;
+    Journal journal;
+    engine::Scene scene;
+    engine::Template tmpl([&](engine::Transform* parent) {
+        engine::GameObject* root = engine::GameObject::create("root", parent);
+        root->addComponent<FailsToWake>();
+        root->addComponent<Recorder>(&journal);
+        return root;
+    });
+    tmpl.instantiate(nullptr);
+    EXPECT_TRUE(log.contains("Awake of \"root\" failed: missing wiring"));
+    EXPECT_EQ(journal, (Journal{"root.Awake", "root.OnEnable"}));
+}
+
+}  // namespace
