@@ -167,6 +167,9 @@ void AppService::start() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     installRoutes();
+    if (options_.configure) {
+        options_.configure(*server_);
+    }
 
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.bind);

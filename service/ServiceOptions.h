@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace httplib {
+class Server;
+}  // namespace httplib
+
 namespace service {
 
 // How one service instance listens, where it keeps its store and where its seed comes from.
@@ -22,6 +26,9 @@ struct ServiceOptions {
     size_t threads = 16;
     // Source of the current time in milliseconds; the system clock when empty (tests set it).
     std::function<int64_t()> clock;
+    // Called with the HTTP server before it listens, to add routes of a test (for example one that
+    // answers 204 or an empty body); the service's own routes take precedence.
+    std::function<void(httplib::Server&)> configure;
 };
 
 }  // namespace service

@@ -96,6 +96,23 @@ TEST(ServiceRestart, StartFailsClearlyWhenThePortIsTaken) {
     EXPECT_TRUE(first.running());
 }
 
+TEST(ServiceHooks, TestsCanAddRoutesOfTheirOwn) {
+    TempDir dir;
+    service::ServiceOptions options = optionsFor(seededDatabaseCopy(dir.path()));
+    options.configure = [](httplib::Server& server) {
+        server.Post("/test/no-content",
+                    [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    };
+    service::AppService app(options);
+    app.start();
+    httplib::Client client(app.baseUrl());
+    auto reply = client.Post("/test/no-content", "{}", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 204);
+    EXPECT_EQ(reply->body, "");
+    EXPECT_EQ(call(app, "/app/book/classno", Json::object(), 0).status, 200);
+}
+
 TEST(ServiceRestart, MissingSeedFolderIsReportedByName) {
     TempDir dir;
     service::ServiceOptions options = optionsFor(dir.path() / "new.db");
