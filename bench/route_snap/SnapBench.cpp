@@ -21,7 +21,8 @@ std::vector<Vector3> makeRoute() {
     std::vector<Vector3> pts{{0, 0}};
     Vector3 dir{0.13f, 0};
     for (int i = 1; i < 500; ++i) {
-        if (i % 12 == 0) dir = turn(rng) % 2 ? Vector3{dir.y, dir.x} : Vector3{-dir.y, -dir.x};
+        if (i % 12 == 0)
+            dir = turn(rng) % 2 ? Vector3{dir.y, dir.x} : Vector3{-dir.y, -dir.x};
         pts.push_back(pts.back() + dir);
     }
     return pts;
@@ -76,7 +77,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.iterations > 0) seconds[r.run_name.function_name] = r.real_accumulated_time / r.iterations;
+            if (r.iterations > 0)
+                seconds[r.run_name.function_name] = r.real_accumulated_time / r.iterations;
         }
     }
     std::map<std::string, double> seconds;
@@ -91,8 +93,9 @@ int main(int argc, char** argv) {
     double snap = reporter.seconds["BM_snap"];
     double scan = reporter.seconds["BM_nearest_point"];
     if (snap > 0 && scan > 0) {
-        std::printf("\nSnapping onto a %zu-point route: %.2f us per call, %.2f x the nearest-point scan (%.2f us)\n",
-                    kRoute.size(), snap * 1e6, snap / scan, scan * 1e6);
+        std::printf(
+            "\nSnapping onto a %zu-point route: %.2f us per call, %.2f x the nearest-point scan (%.2f us)\n",
+            kRoute.size(), snap * 1e6, snap / scan, scan * 1e6);
     }
     benchmark::Shutdown();
     return 0;

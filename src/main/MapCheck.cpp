@@ -34,11 +34,14 @@ public:
         }
         checkCalibration();
         for (int f = 1; f <= kFloors; ++f) {
-            if (points_[f]) checkFloor(f);
+            if (points_[f])
+                checkFloor(f);
         }
         for (int f = 1; f <= kFloors; ++f) {
-            if (points_[f]) checkFloorLinks(f);
-            if (points_[f] && buttons_[f]) checkButtons(f);
+            if (points_[f])
+                checkFloorLinks(f);
+            if (points_[f] && buttons_[f])
+                checkButtons(f);
         }
         checkAmbiguousKeys();
         checkShelfCodes();
@@ -52,8 +55,12 @@ private:
         bool keysValid = true;
     };
 
-    void error(std::string where, std::string text) { report_.issues.push_back({true, std::move(where), std::move(text)}); }
-    void warn(std::string where, std::string text) { report_.issues.push_back({false, std::move(where), std::move(text)}); }
+    void error(std::string where, std::string text) {
+        report_.issues.push_back({true, std::move(where), std::move(text)});
+    }
+    void warn(std::string where, std::string text) {
+        report_.issues.push_back({false, std::move(where), std::move(text)});
+    }
 
     template <class Group>
     std::optional<Group> read(const std::string& file) {
@@ -77,7 +84,8 @@ private:
     void checkCalibration() {
         const std::string file = "calibration.json";
         std::ifstream in(folder_ / file, std::ios::binary);
-        if (!in) return error(file, "cannot be read (missing or not permitted)");
+        if (!in)
+            return error(file, "cannot be read (missing or not permitted)");
         std::ostringstream text;
         text << in.rdbuf();
         CalibrationJson c;
@@ -95,8 +103,10 @@ private:
             }
         }
         auto apart = [&](const char* kind, double x1, double y1, double x2, double y2, const char* space) {
-            if (x1 == x2) error(file, std::string(kind) + " reference points share the " + space + " x");
-            if (y1 == y2) error(file, std::string(kind) + " reference points share the " + space + " y");
+            if (x1 == x2)
+                error(file, std::string(kind) + " reference points share the " + space + " x");
+            if (y1 == y2)
+                error(file, std::string(kind) + " reference points share the " + space + " y");
         };
         apart("positioning", c.positioning[0].scene[0], c.positioning[0].scene[1], c.positioning[1].scene[0],
               c.positioning[1].scene[1], "scene");
@@ -107,8 +117,10 @@ private:
             platform::Decimal y1 = platform::Decimal::parse(c.positioning[0].y);
             platform::Decimal x2 = platform::Decimal::parse(c.positioning[1].x);
             platform::Decimal y2 = platform::Decimal::parse(c.positioning[1].y);
-            if (x1 == x2) error(file, "positioning reference points share the positioning x");
-            if (y1 == y2) error(file, "positioning reference points share the positioning y");
+            if (x1 == x2)
+                error(file, "positioning reference points share the positioning x");
+            if (y1 == y2)
+                error(file, "positioning reference points share the positioning y");
         } catch (const platform::DecimalError& e) {
             return error(file, std::string("positioning coordinates must be decimal texts: ") + e.what());
         }
@@ -131,7 +143,8 @@ private:
             const PointJson& p = pts[i];
             const std::string at = file + ": node \"" + p.name + "\"";
             int count = ++seen[p.name];
-            if (count == 3) error(at, "the name occurs more than twice on the floor (at most two are allowed)");
+            if (count == 3)
+                error(at, "the name occurs more than twice on the floor (at most two are allowed)");
             Node n;
             n.name = count >= 2 ? p.name + "*" : p.name;
             try {
@@ -146,11 +159,14 @@ private:
                 error(at, e.what());
                 n.keysValid = false;
             }
-            if (p.name.empty()) error(file + ": record " + std::to_string(i), "has no name");
+            if (p.name.empty())
+                error(file + ": record " + std::to_string(i), "has no name");
             if (p.localState < 0 || p.localState > 3) {
                 error(at, "localState " + std::to_string(p.localState) + " is not 0 to 3");
             }
-            if (p.floor != f) warn(at, "its floor field says " + std::to_string(p.floor) + " in the file of floor " + std::to_string(f));
+            if (p.floor != f)
+                warn(at, "its floor field says " + std::to_string(p.floor) + " in the file of floor " +
+                             std::to_string(f));
             index.emplace(n.name, i);
             nodes.push_back(std::move(n));
         }
@@ -160,7 +176,8 @@ private:
             std::set<std::string> listed;
             for (const std::string& l : pts[i].links) {
                 const std::string at = file + ": node \"" + nodes[i].name + "\"";
-                if (!listed.insert(l).second) warn(at, "lists the link \"" + l + "\" twice");
+                if (!listed.insert(l).second)
+                    warn(at, "lists the link \"" + l + "\" twice");
                 auto it = index.find(l);
                 if (it == index.end()) {
                     error(at, "links to \"" + l + "\", which is not on floor " + std::to_string(f));
@@ -183,16 +200,19 @@ private:
     // Nodes outside the floor's largest strongly connected part cannot reach it or be reached from it.
     void checkReachable(int f, const std::vector<std::vector<size_t>>& out) {
         const size_t n = out.size();
-        if (n == 0) return;
+        if (n == 0)
+            return;
         std::vector<std::vector<size_t>> in(n);
         for (size_t i = 0; i < n; ++i) {
-            for (size_t j : out[i]) in[j].push_back(i);
+            for (size_t j : out[i])
+                in[j].push_back(i);
         }
         // Kosaraju, iterative: finish order on the graph, then parts on the reversed graph.
         std::vector<size_t> order;
         std::vector<char> done(n, 0);
         for (size_t s = 0; s < n; ++s) {
-            if (done[s]) continue;
+            if (done[s])
+                continue;
             std::vector<std::pair<size_t, size_t>> stack{{s, 0}};
             done[s] = 1;
             while (!stack.empty()) {
@@ -212,7 +232,8 @@ private:
         std::vector<int> part(n, -1);
         std::vector<size_t> sizes;
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            if (part[*it] >= 0) continue;
+            if (part[*it] >= 0)
+                continue;
             int id = static_cast<int>(sizes.size());
             sizes.push_back(0);
             std::vector<size_t> stack{*it};
@@ -232,14 +253,19 @@ private:
         int main = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
         std::vector<std::string> cut;
         for (size_t i = 0; i < n; ++i) {
-            if (part[i] != main) cut.push_back(nodes_[f][i].name);
+            if (part[i] != main)
+                cut.push_back(nodes_[f][i].name);
         }
-        if (cut.empty()) return;
+        if (cut.empty())
+            return;
         std::string list;
-        for (size_t k = 0; k < cut.size() && k < kListedAtMost; ++k) list += (k ? ", " : "") + cut[k];
-        if (cut.size() > kListedAtMost) list += ", ... (" + std::to_string(cut.size()) + " in all)";
-        error(pointsFile(f), std::to_string(cut.size()) +
-                                 " nodes cannot be reached from the rest of the floor, or cannot reach it: " + list);
+        for (size_t k = 0; k < cut.size() && k < kListedAtMost; ++k)
+            list += (k ? ", " : "") + cut[k];
+        if (cut.size() > kListedAtMost)
+            list += ", ... (" + std::to_string(cut.size()) + " in all)";
+        error(pointsFile(f),
+              std::to_string(cut.size()) +
+                  " nodes cannot be reached from the rest of the floor, or cannot reach it: " + list);
     }
 
     void checkFloorLinks(int f) {
@@ -252,19 +278,21 @@ private:
             }
             const std::string at = pointsFile(f) + ": node \"" + nodes_[f][i].name + "\"";
             const char* kind = p.localState == 0 ? "stairs" : "elevator";
-            if (p.linkFloors.empty()) warn(at, std::string(kind) + " that arrive on no other floor");
+            if (p.linkFloors.empty())
+                warn(at, std::string(kind) + " that arrive on no other floor");
             for (const LinkFloor& lf : p.linkFloors) {
                 if (lf.floor < 1 || lf.floor > kFloors || !points_[lf.floor]) {
-                    error(at, std::string(kind) + " arrive on floor " + std::to_string(lf.floor) + ", which has no road points");
+                    error(at, std::string(kind) + " arrive on floor " + std::to_string(lf.floor) +
+                                  ", which has no road points");
                     continue;
                 }
                 auto it = index_[lf.floor].find(lf.name);
                 if (it == index_[lf.floor].end()) {
-                    error(at, std::string(kind) + " arrive at \"" + lf.name + "\" on floor " + std::to_string(lf.floor) +
-                                  ", which is not there");
+                    error(at, std::string(kind) + " arrive at \"" + lf.name + "\" on floor " +
+                                  std::to_string(lf.floor) + ", which is not there");
                 } else if (points_[lf.floor]->datas[it->second].localState != p.localState) {
-                    warn(at, std::string("its counterpart \"") + lf.name + "\" on floor " + std::to_string(lf.floor) +
-                                 " is of another kind");
+                    warn(at, std::string("its counterpart \"") + lf.name + "\" on floor " +
+                                 std::to_string(lf.floor) + " is of another kind");
                 }
             }
         }
@@ -272,7 +300,8 @@ private:
 
     bool answered(int f, const std::string& key) const {
         for (const Node& n : nodes_.at(f)) {
-            if (n.keys.matches(key)) return true;
+            if (n.keys.matches(key))
+                return true;
         }
         return false;
     }
@@ -280,8 +309,10 @@ private:
     void checkButtons(int f) {
         for (const ObstacleBtnJson& b : buttons_[f]->datas) {
             const std::string at = "buttons_" + std::to_string(f) + ".json: place \"" + b.regenuid + "\"";
-            if (!answered(f, b.regenuid)) error(at, "no road node on floor " + std::to_string(f) + " answers to it");
-            if (b.obstacles.size() < 3) warn(at, "its outline has fewer than three corners");
+            if (!answered(f, b.regenuid))
+                error(at, "no road node on floor " + std::to_string(f) + " answers to it");
+            if (b.obstacles.size() < 3)
+                warn(at, "its outline has fewer than three corners");
         }
     }
 
@@ -289,7 +320,8 @@ private:
     void checkAmbiguousKeys() {
         for (auto& [f, nodes] : nodes_) {
             for (size_t i = 0; i < nodes.size(); ++i) {
-                for (const std::string& e : nodes[i].keys.names) byEntry_[e].push_back({f, i});
+                for (const std::string& e : nodes[i].keys.names)
+                    byEntry_[e].push_back({f, i});
             }
         }
         const auto& byEntry = byEntry_;
@@ -298,34 +330,43 @@ private:
             for (const Node& n : nodes) {
                 // The bare entry of a range key is no shelf code; its columns are told apart by range.
                 for (size_t k = 0; k < n.keys.names.size(); ++k) {
-                    if (!n.keys.ownRange[k]) keys.insert(n.keys.names[k]);
+                    if (!n.keys.ownRange[k])
+                        keys.insert(n.keys.names[k]);
                 }
             }
         }
         for (int f = 1; f <= kFloors; ++f) {
-            if (!buttons_[f]) continue;
-            for (const ObstacleBtnJson& b : buttons_[f]->datas) keys.insert(b.regenuid);
+            if (!buttons_[f])
+                continue;
+            for (const ObstacleBtnJson& b : buttons_[f]->datas)
+                keys.insert(b.regenuid);
         }
         for (const std::string& key : keys) {
             std::vector<std::string> who;
             std::set<std::string> bases;
             for (size_t len = 1; len <= key.size(); ++len) {
                 auto it = byEntry.find(key.substr(0, len));
-                if (it == byEntry.end()) continue;
+                if (it == byEntry.end())
+                    continue;
                 for (auto [f, i] : it->second) {
                     const Node& n = nodes_[f][i];
-                    if (!n.keys.matches(key)) continue;
+                    if (!n.keys.matches(key))
+                        continue;
                     // A marked duplicate answers like its first copy: one place, not two.
                     std::string base = n.name;
                     std::erase(base, '*');
-                    if (!bases.insert(std::to_string(f) + "/" + base).second) continue;
+                    if (!bases.insert(std::to_string(f) + "/" + base).second)
+                        continue;
                     who.push_back("\"" + n.name + "\" (floor " + std::to_string(f) + ")");
                 }
             }
-            if (who.size() < 2) continue;
+            if (who.size() < 2)
+                continue;
             std::string list;
-            for (size_t k = 0; k < who.size() && k < kListedAtMost; ++k) list += (k ? ", " : "") + who[k];
-            if (who.size() > kListedAtMost) list += ", ...";
+            for (size_t k = 0; k < who.size() && k < kListedAtMost; ++k)
+                list += (k ? ", " : "") + who[k];
+            if (who.size() > kListedAtMost)
+                list += ", ...";
             warn("key \"" + key + "\"", "is answered by " + std::to_string(who.size()) + " nodes: " + list);
         }
     }
@@ -334,7 +375,8 @@ private:
     // lead to its node, as route building finds it (last floor answering, first node there).
     void checkShelfCodes() {
         std::ifstream in(folder_ / "shelf-codes.txt");
-        if (!in) return;
+        if (!in)
+            return;
         std::string line;
         int wrong = 0;
         std::string examples;
@@ -342,14 +384,16 @@ private:
             std::istringstream fields(line);
             std::string code, node;
             int floor = 0;
-            if (!(fields >> code >> floor >> node)) continue;
+            if (!(fields >> code >> floor >> node))
+                continue;
             // Candidates are the nodes with an entry that is a prefix of the code.
             std::string found;
             int foundFloor = -1;
             size_t foundIndex = 0;
             for (size_t len = 1; len <= code.size(); ++len) {
                 auto it = byEntry_.find(code.substr(0, len));
-                if (it == byEntry_.end()) continue;
+                if (it == byEntry_.end())
+                    continue;
                 for (auto [f, i] : it->second) {
                     bool better = f > foundFloor || (f == foundFloor && i < foundIndex);
                     if (better && nodes_[f][i].keys.matches(code)) {
@@ -359,16 +403,19 @@ private:
                     }
                 }
             }
-            if (found == node && foundFloor == floor) continue;
+            if (found == node && foundFloor == floor)
+                continue;
             if (++wrong <= 3) {
                 examples += (examples.empty() ? "" : "; ") + code + " leads to " +
-                            (found.empty() ? std::string("no node") : "\"" + found + "\" on floor " + std::to_string(foundFloor)) +
+                            (found.empty() ? std::string("no node")
+                                           : "\"" + found + "\" on floor " + std::to_string(foundFloor)) +
                             ", listed \"" + node + "\" on floor " + std::to_string(floor);
             }
         }
         if (wrong > 0) {
             // A warning: the list is the generator's claim; the route follows the node names.
-            warn("shelf-codes.txt", std::to_string(wrong) + " codes do not lead to their listed node (" + examples + ")");
+            warn("shelf-codes.txt",
+                 std::to_string(wrong) + " codes do not lead to their listed node (" + examples + ")");
         }
     }
 
@@ -387,9 +434,14 @@ private:
 }  // namespace
 
 int MapCheckReport::errors() const {
-    return static_cast<int>(std::count_if(issues.begin(), issues.end(), [](const MapIssue& i) { return i.error; }));
+    return static_cast<int>(
+        std::count_if(issues.begin(), issues.end(), [](const MapIssue& i) { return i.error; }));
 }
 
-int MapCheckReport::warnings() const { return static_cast<int>(issues.size()) - errors(); }
+int MapCheckReport::warnings() const {
+    return static_cast<int>(issues.size()) - errors();
+}
 
-MapCheckReport checkMapFolder(const std::filesystem::path& folder) { return Checker(folder).run(); }
+MapCheckReport checkMapFolder(const std::filesystem::path& folder) {
+    return Checker(folder).run();
+}

@@ -14,10 +14,11 @@ Command addMapCheck(CLI::App& cli) {
     return {app, [dir] {
                 MapCheckReport report = checkMapFolder(*dir);
                 for (const MapIssue& i : report.issues) {
-                    (i.error ? std::cout << "error: " : std::cout << "warning: ") << i.where << ": " << i.text << "\n";
+                    (i.error ? std::cout << "error: " : std::cout << "warning: ")
+                        << i.where << ": " << i.text << "\n";
                 }
-                std::cout << "mapcheck " << *dir << ": " << report.errors() << " errors, " << report.warnings()
-                          << " warnings\n";
+                std::cout << "mapcheck " << *dir << ": " << report.errors() << " errors, "
+                          << report.warnings() << " warnings\n";
                 return report.errors() > 0 ? 1 : 0;
             }};
 }

@@ -29,7 +29,8 @@ struct RouteOptions {
 bool parsePoint(const std::string& text, engine::Vector3& out) {
     float x = 0, y = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%f,%f%c", &x, &y, &tail) != 2) return false;
+    if (std::sscanf(text.c_str(), "%f,%f%c", &x, &y, &tail) != 2)
+        return false;
     out = {x, y, 0};
     return true;
 }
@@ -38,12 +39,16 @@ nlohmann::ordered_json toJson(const RouteAnswer& answer) {
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
     for (const RoutePieceInfo& p : answer.pieces) {
         nlohmann::ordered_json points = nlohmann::ordered_json::array();
-        for (const engine::Vector3& v : p.points) points.push_back({v.x, v.y});
+        for (const engine::Vector3& v : p.points)
+            points.push_back({v.x, v.y});
         nlohmann::ordered_json runs = nlohmann::ordered_json::array();
         for (const LineJson& r : p.runs) {
             runs.push_back({{"iSTA", r.iSTA}, {"iEND", r.iEND}, {"angle", r.angle.z}, {"length", r.length}});
         }
-        pieces.push_back({{"floor", p.floor}, {"nodes", p.nodes}, {"points", points}, {"runs", runs},
+        pieces.push_back({{"floor", p.floor},
+                          {"nodes", p.nodes},
+                          {"points", points},
+                          {"runs", runs},
                           {"metres", p.metres}});
     }
     return {{"link", answer.link}, {"pieces", pieces}};
@@ -77,8 +82,8 @@ int runRoute(const RouteOptions& o) {
         return 1;
     }
     if (o.floor < 1 || o.floor > FloorScene::kFloors) {
-        std::cerr << "route: floor " << o.floor << " is not a floor of the building (1 to " << FloorScene::kFloors
-                  << ")\n";
+        std::cerr << "route: floor " << o.floor << " is not a floor of the building (1 to "
+                  << FloorScene::kFloors << ")\n";
         return 1;
     }
     engine::Scene scene;
@@ -89,7 +94,8 @@ int runRoute(const RouteOptions& o) {
         RouteAnswer answer = planRoute(floors, o.floor, at, o.to, prefer);
         if (!answer.ok) {
             std::cerr << "route: " << answer.error;
-            if (!answer.toast.empty()) std::cerr << "; the app shows \"" << answer.toast << "\"";
+            if (!answer.toast.empty())
+                std::cerr << "; the app shows \"" << answer.toast << "\"";
             std::cerr << "\n";
             return 1;
         }

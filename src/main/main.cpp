@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
                                           commands::addShelfText(cli)};
     CLI11_PARSE(cli, argc, argv);
     for (const commands::Command& c : all) {
-        if (c.app->parsed()) return c.run();
+        if (c.app->parsed())
+            return c.run();
     }
     return app::runApp(appSettings);
 }

@@ -9,7 +9,8 @@ namespace {
 // The floor model is the object three levels above the marker.
 engine::GameObject* floorModelOf(const PlayerControll& marker) {
     engine::GameObject* g = &marker.gameObject();
-    for (int up = 0; up < 3 && g; ++up) g = g->parent();
+    for (int up = 0; up < 3 && g; ++up)
+        g = g->parent();
     return g;
 }
 
@@ -30,26 +31,32 @@ PlayerControll* PlayerControll::I() {
     return cached_.get();
 }
 
-PlayerControll::PlayerControll() { made_.emplace_back(this); }
+PlayerControll::PlayerControll() {
+    made_.emplace_back(this);
+}
 
 std::vector<PlayerControll*> PlayerControll::All() {
     std::erase_if(made_, [](const engine::Handle<PlayerControll>& h) { return !h; });
     engine::Scene* scene = engine::Scene::current();
     std::vector<PlayerControll*> out;
     for (const auto& h : made_) {
-        if (scene && &h->scene() == scene && !h->destroyPending()) out.push_back(h.get());
+        if (scene && &h->scene() == scene && !h->destroyPending())
+            out.push_back(h.get());
     }
     return out;
 }
 
 PlayerControll* PlayerControll::IF(int floorNumber) {
     for (PlayerControll* marker : All()) {
-        if (marker->floor == floorNumber) return marker;
+        if (marker->floor == floorNumber)
+            return marker;
     }
     return nullptr;
 }
 
-void PlayerControll::resetForTests() { cached_.reset(); }
+void PlayerControll::resetForTests() {
+    cached_.reset();
+}
 
 engine::Vector3 PlayerControll::GetVector(const ObstacleItem& item) const {
     // The calibration is one set shared by every floor's PostionCompare.
@@ -57,13 +64,19 @@ engine::Vector3 PlayerControll::GetVector(const ObstacleItem& item) const {
 }
 
 void PlayerControll::SetStartAndEnd(engine::Vector3 vstart, engine::Vector3 vend, bool /*is3d*/) {
-    if (mTfStart) mTfStart->setLocalPosition({vstart.x + 0.01f, vstart.y + 0.24f, 0});
-    if (mTfEnd) mTfEnd->setLocalPosition({vend.x + 0.01f, vend.y + 0.24f, 0});
-    if (mTfStart) mTfStart->gameObject().setActive(true);
-    if (mTfEnd) mTfEnd->gameObject().setActive(true);
+    if (mTfStart)
+        mTfStart->setLocalPosition({vstart.x + 0.01f, vstart.y + 0.24f, 0});
+    if (mTfEnd)
+        mTfEnd->setLocalPosition({vend.x + 0.01f, vend.y + 0.24f, 0});
+    if (mTfStart)
+        mTfStart->gameObject().setActive(true);
+    if (mTfEnd)
+        mTfEnd->gameObject().setActive(true);
 }
 
 void PlayerControll::HideStartAndEnd() {
-    if (mTfStart) mTfStart->gameObject().setActive(false);
-    if (mTfEnd) mTfEnd->gameObject().setActive(false);
+    if (mTfStart)
+        mTfStart->gameObject().setActive(false);
+    if (mTfEnd)
+        mTfEnd->gameObject().setActive(false);
 }

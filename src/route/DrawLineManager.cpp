@@ -14,7 +14,8 @@ constexpr float kPassedReach = 0.2f;
 
 DrawLineManager* DrawLineManager::I() {
     if (!cached_) {
-        if (engine::Scene* scene = engine::Scene::current()) cached_ = scene->findObjectOfType<DrawLineManager>(true);
+        if (engine::Scene* scene = engine::Scene::current())
+            cached_ = scene->findObjectOfType<DrawLineManager>(true);
     }
     return cached_.get();
 }
@@ -39,7 +40,8 @@ std::vector<engine::Transform*> DrawLineManager::roadTransforms() const {
     std::vector<engine::Transform*> out;
     out.reserve(_roads.size());
     for (const auto& h : _roads) {
-        if (engine::Transform* t = h.get()) out.push_back(t);
+        if (engine::Transform* t = h.get())
+            out.push_back(t);
     }
     return out;
 }
@@ -51,7 +53,8 @@ void DrawLineManager::setRoads(const std::vector<engine::Transform*>& tfs) {
 std::vector<engine::Vector3> DrawLineManager::remainingPoints() const {
     std::vector<engine::Vector3> out;
     for (const auto& h : mRealRoads) {
-        if (engine::Transform* t = h.get()) out.push_back(t->localPosition());
+        if (engine::Transform* t = h.get())
+            out.push_back(t->localPosition());
     }
     return out;
 }
@@ -61,8 +64,10 @@ void DrawLineManager::ShowRoad(LocalState localState, const std::vector<engine::
     _bClear = false;
     arrived_ = false;
     PlayerControll* marker = PlayerControll::I();
-    if (marker) marker->lastJson.reset();
-    if (marker && marker->postionCom) marker->postionCom->DrawLine(tfs, localState);
+    if (marker)
+        marker->lastJson.reset();
+    if (marker && marker->postionCom)
+        marker->postionCom->DrawLine(tfs, localState);
     std::vector<engine::Transform*> roads = roadTransforms();
     if (marker && !roads.empty()) {
         marker->SetStartAndEnd(roads.front()->localPosition(), roads.back()->localPosition(), false);
@@ -79,21 +84,26 @@ engine::Routine DrawLineManager::startFollowing() {
 void DrawLineManager::Hide() {
     bStart = false;
     PlayerControll* marker = PlayerControll::I();
-    if (marker && marker->postionCom) marker->postionCom->Hide();
-    if (marker) marker->HideStartAndEnd();
+    if (marker && marker->postionCom)
+        marker->postionCom->Hide();
+    if (marker)
+        marker->HideStartAndEnd();
 }
 
 void DrawLineManager::End() {
     bStart = false;
-    if (PlayerControll* marker = PlayerControll::I()) marker->HideStartAndEnd();
+    if (PlayerControll* marker = PlayerControll::I())
+        marker->HideStartAndEnd();
     for (PlayerControll* marker : PlayerControll::All()) {
-        if (marker->postionCom) marker->postionCom->End();
+        if (marker->postionCom)
+            marker->postionCom->End();
     }
     _bClear = true;
 }
 
 void DrawLineManager::LateUpdate() {
-    if (!bStart) return;
+    if (!bStart)
+        return;
     std::vector<engine::Transform*> roads = roadTransforms();
     if (roads.empty()) {
         bStart = false;
@@ -101,7 +111,8 @@ void DrawLineManager::LateUpdate() {
         return;
     }
     PlayerControll* marker = PlayerControll::I();
-    if (!marker) return;
+    if (!marker)
+        return;
     float d = engine::Vector3::distance(marker->transform().position(), roads.back()->position());
     if (MapUtil::nowFloor == MapUtil::targetFloor && d <= kArrivalReach) {
         // The navigation screen's arrival panel takes over from here once the map screen exists.

@@ -11,6 +11,7 @@ void LineCreate::Create(const std::vector<LineJson>& jsons) {
         strip->setActive(true);
         strip->transform().setLocalPosition(run.position);
         strip->transform().setLocalEulerAngles(run.angle);
-        if (LineStrip* sprite = strip->getComponent<LineStrip>()) sprite->size = {0.1f, run.length};
+        if (LineStrip* sprite = strip->getComponent<LineStrip>())
+            sprite->size = {0.1f, run.length};
     }
 }

@@ -23,7 +23,8 @@ std::string without(std::string_view text, char mark) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c != mark) out.push_back(c);
+        if (c != mark)
+            out.push_back(c);
     }
     return out;
 }
@@ -46,7 +47,8 @@ int parseBound(std::string_view piece, std::string_view part) {
 // The text a range key writes for column i.
 std::string columnText(long long i, const LimitMax& range) {
     std::string text = std::to_string(i);
-    if (range.min < 10 && range.max > 10 && i < 10) text.insert(text.begin(), '0');
+    if (range.min < 10 && range.max > 10 && i < 10)
+        text.insert(text.begin(), '0');
     return text;
 }
 
@@ -79,16 +81,19 @@ NodeNames NodeNames::parse(std::string_view nodeName) {
 }
 
 bool endsWithColumnOf(std::string_view key, const LimitMax& range) {
-    if (range.min > range.max) return false;
+    if (range.min > range.max)
+        return false;
     // Instead of writing every column of the range, read each digit suffix of the key and ask whether
     // the range would write exactly that text: the same answer for any width of range.
     for (size_t len = 1; len <= std::min<size_t>(key.size(), 11); ++len) {
         std::string_view tail = key.substr(key.size() - len);
         bool digits = std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) break;
+        if (!digits)
+            break;
         long long value = 0;
         std::from_chars(tail.data(), tail.data() + tail.size(), value);
-        if (value >= range.min && value <= range.max && columnText(value, range) == tail) return true;
+        if (value >= range.min && value <= range.max && columnText(value, range) == tail)
+            return true;
     }
     return false;
 }
@@ -96,11 +101,15 @@ bool endsWithColumnOf(std::string_view key, const LimitMax& range) {
 bool NodeNames::matches(std::string_view key) const {
     for (size_t k = 0; k < names.size(); ++k) {
         const std::string& n = names[k];
-        if (key == n) return true;
-        if (!key.starts_with(n)) continue;
+        if (key == n)
+            return true;
+        if (!key.starts_with(n))
+            continue;
         const std::optional<LimitMax>& range = ownRange[k];
-        if (!range || range->min == -1 || range->max == -1) return true;
-        if (endsWithColumnOf(key, *range)) return true;
+        if (!range || range->min == -1 || range->max == -1)
+            return true;
+        if (endsWithColumnOf(key, *range))
+            return true;
     }
     return false;
 }

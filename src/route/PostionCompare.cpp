@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
+#include "engine/Collider2D.h"
 #include "map/MapUtil.h"
 #include "platform/Log.h"
-#include "engine/Collider2D.h"
 #include "route/RoadNode.h"
 #include "route/RouteGeometry.h"
 
@@ -27,7 +27,8 @@ engine::GameObject* place(const engine::Template& tmpl, engine::Transform* paren
 
 void PostionCompare::Start() {
     InitMKT();
-    if (!calibrated) return;
+    if (!calibrated)
+        return;
     CreateNodes(floor);
     CreateBtns(floor);
     CreateWenZi(floor);
@@ -46,7 +47,8 @@ void PostionCompare::InitMKT() {
     }
 }
 
-engine::Vector3 PostionCompare::getWorldPointDec(const platform::Decimal& _x, const platform::Decimal& _y) const {
+engine::Vector3 PostionCompare::getWorldPointDec(const platform::Decimal& _x,
+                                                 const platform::Decimal& _y) const {
     return Calibration::shared().getWorldPointDec(_x, _y);
 }
 
@@ -64,9 +66,11 @@ engine::Vector3 PostionCompare::getMousePos(const std::string& name) const {
 }
 
 void PostionCompare::CreateNodes(int floorNumber) {
-    if (bCreate) return;
+    if (bCreate)
+        return;
     bCreate = true;
-    if (!mObjItem || !mTfGrid) return;
+    if (!mObjItem || !mTfGrid)
+        return;
     const std::vector<PointJson>& points = MapUtil::getPointNodes(floorNumber);
     std::unordered_set<std::string> seen;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -87,7 +91,8 @@ void PostionCompare::CreateNodes(int floorNumber) {
 
 void PostionCompare::CreateBtns(int floorNumber) {
     dicPos.clear();
-    if (!mObjItemBtn || !mTfGridBtn) return;
+    if (!mObjItemBtn || !mTfGridBtn)
+        return;
     for (const ObstacleBtnJson& b : MapUtil::getBtnObstacles(floorNumber)) {
         engine::GameObject* object = place(mObjItemBtn, mTfGridBtn.get());
         object->setActive(true);
@@ -102,15 +107,18 @@ void PostionCompare::CreateBtns(int floorNumber) {
             engine::Vector3 c = getMapWorldPoint(corner) - p;
             outline.push_back({c.x, c.y});
         }
-        if (auto* collider = object->getComponent<engine::PolygonCollider2D>()) collider->setPath(std::move(outline));
+        if (auto* collider = object->getComponent<engine::PolygonCollider2D>())
+            collider->setPath(std::move(outline));
     }
 }
 
 void PostionCompare::CreateWenZi(int floorNumber) {
     labelAnchors.clear();
-    if (!mObjItemWen || !mTfGridWen) return;
+    if (!mObjItemWen || !mTfGridWen)
+        return;
     for (const TextShowJson& w : MapUtil::getWenObstacles(floorNumber)) {
-        if (w.name.empty()) continue;
+        if (w.name.empty())
+            continue;
         engine::GameObject* object = mObjItemWen.instantiate(mTfGridWen.get());
         object->transform().setParent(mTfGridWen.get(), false);
         object->transform().setLocalRotation(engine::Quaternion::identity());
@@ -130,13 +138,15 @@ void PostionCompare::DrawLine(const std::vector<engine::Transform*>& transforms,
     lastLocalState = localState;
     std::vector<engine::Vector3> points;
     points.reserve(transforms.size());
-    for (engine::Transform* t : transforms) points.push_back(t->localPosition());
+    for (engine::Transform* t : transforms)
+        points.push_back(t->localPosition());
 
     auto existing = mObjLineClone.find(localState);
     if (existing != mObjLineClone.end() && existing->second) {
         if (linePoints_[localState] == points) {
             for (auto& [kind, object] : mObjLineClone) {
-                if (object) object->setActive(kind == localState);
+                if (object)
+                    object->setActive(kind == localState);
             }
             return;
         }
@@ -145,7 +155,8 @@ void PostionCompare::DrawLine(const std::vector<engine::Transform*>& transforms,
         existing->second->destroy();
     }
     for (auto& [kind, object] : mObjLineClone) {
-        if (object) object->setActive(false);
+        if (object)
+            object->setActive(false);
     }
     mObjLineClone[localState] = nullptr;
     mObjLineDic[localState] = nullptr;
@@ -154,30 +165,35 @@ void PostionCompare::DrawLine(const std::vector<engine::Transform*>& transforms,
 }
 
 void PostionCompare::CreateItem(const std::vector<LineJson>& _line, LocalState localState) {
-    if (!mObjLine || !mTfLine) return;
+    if (!mObjLine || !mTfLine)
+        return;
     engine::GameObject* object = mObjLine.instantiate(mTfLine.get());
     object->transform().setParent(mTfLine.get(), false);
     mObjLineClone[localState] = object;
     object->setActive(true);
     LineCreate* line = object->getComponent<LineCreate>();
-    if (line) line->Create(_line);
+    if (line)
+        line->Create(_line);
     object->setName(localStateName(localState));
     mObjLineDic[localState] = line;
 }
 
 void PostionCompare::Show() {
     auto it = mObjLineClone.find(lastLocalState);
-    if (it != mObjLineClone.end() && it->second) it->second->setActive(true);
+    if (it != mObjLineClone.end() && it->second)
+        it->second->setActive(true);
 }
 
 void PostionCompare::Hide() {
     auto it = mObjLineClone.find(lastLocalState);
-    if (it != mObjLineClone.end() && it->second) it->second->setActive(false);
+    if (it != mObjLineClone.end() && it->second)
+        it->second->setActive(false);
 }
 
 void PostionCompare::End() {
     for (auto& [kind, object] : mObjLineClone) {
-        if (object) object->destroy();
+        if (object)
+            object->destroy();
     }
     mObjLineClone.clear();
     mObjLineDic.clear();

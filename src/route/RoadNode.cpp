@@ -28,14 +28,16 @@ void RoadNode::Init(const PointJson& item, int /*idx*/) {
 
 bool RoadNode::isLink(int targetFloor) const {
     for (const LinkFloor& lf : _mapJson.linkFloors) {
-        if (lf.floor == targetFloor) return true;
+        if (lf.floor == targetFloor)
+            return true;
     }
     return false;
 }
 
 std::string RoadNode::linkName(int targetFloor) const {
     for (const LinkFloor& lf : _mapJson.linkFloors) {
-        if (lf.floor == targetFloor) return lf.name;
+        if (lf.floor == targetFloor)
+            return lf.name;
     }
     return "";
 }

@@ -27,7 +27,8 @@ std::vector<FloorNodes>& registry() {
 
 FloorNodes* floorNodes(int floor) {
     for (FloorNodes& f : registry()) {
-        if (f.floor == floor) return &f;
+        if (f.floor == floor)
+            return &f;
     }
     return nullptr;
 }
@@ -44,7 +45,8 @@ void RoadNodeUtil::registerNode(RoadNode* node) {
         f = &registry().back();
     }
     for (const auto& h : f->nodes) {
-        if (h.get() == node) return;
+        if (h.get() == node)
+            return;
     }
     f->byName.emplace(node->strNodeName(), f->nodes.size());
     f->nodes.emplace_back(node);
@@ -56,7 +58,8 @@ std::vector<RoadNode*> RoadNodeUtil::nodes(int floor) {
     if (FloorNodes* f = floorNodes(floor)) {
         out.reserve(f->nodes.size());
         for (const auto& h : f->nodes) {
-            if (RoadNode* n = h.get()) out.push_back(n);
+            if (RoadNode* n = h.get())
+                out.push_back(n);
         }
     }
     return out;
@@ -64,27 +67,31 @@ std::vector<RoadNode*> RoadNodeUtil::nodes(int floor) {
 
 std::vector<int> RoadNodeUtil::floors() {
     std::vector<int> out;
-    for (const FloorNodes& f : registry()) out.push_back(f.floor);
+    for (const FloorNodes& f : registry())
+        out.push_back(f.floor);
     return out;
 }
 
 std::vector<const NavigationUtil::Node*> RoadNodeUtil::nodeList(int floor) {
     std::vector<const NavigationUtil::Node*> out;
-    for (RoadNode* n : nodes(floor)) out.push_back(&n->node());
+    for (RoadNode* n : nodes(floor))
+        out.push_back(&n->node());
     return out;
 }
 
 const NavigationUtil::Graph& RoadNodeUtil::graph(int floor) {
     static const NavigationUtil::Graph empty;
     FloorNodes* f = floorNodes(floor);
-    if (!f) return empty;
+    if (!f)
+        return empty;
     // A destroyed node leaves the list, so the compiled graph must follow.
     bool lost = std::any_of(f->nodes.begin(), f->nodes.end(), [](const auto& h) { return !h; });
     if (f->graphStale || lost) {
         if (lost) {
             std::erase_if(f->nodes, [](const auto& h) { return !h; });
             f->byName.clear();
-            for (size_t i = 0; i < f->nodes.size(); ++i) f->byName.emplace(f->nodes[i]->strNodeName(), i);
+            for (size_t i = 0; i < f->nodes.size(); ++i)
+                f->byName.emplace(f->nodes[i]->strNodeName(), i);
         }
         f->graph = NavigationUtil::Graph(nodeList(floor));
         f->graphStale = false;
@@ -94,25 +101,30 @@ const NavigationUtil::Graph& RoadNodeUtil::graph(int floor) {
 
 RoadNode* RoadNodeUtil::nodeByName(std::string_view name, int floor) {
     FloorNodes* f = floorNodes(floor);
-    if (!f) return nullptr;
+    if (!f)
+        return nullptr;
     auto it = f->byName.find(std::string(name));
-    if (it == f->byName.end() || it->second >= f->nodes.size()) return nullptr;
+    if (it == f->byName.end() || it->second >= f->nodes.size())
+        return nullptr;
     RoadNode* n = f->nodes[it->second].get();
     return n && n->strNodeName() == name ? n : nullptr;
 }
 
 engine::Transform* RoadNodeUtil::getTfByName(std::string_view name, int floor) {
-    if (RoadNode* n = nodeByName(name, floor); n && n->gameObject().name() == name) return &n->transform();
+    if (RoadNode* n = nodeByName(name, floor); n && n->gameObject().name() == name)
+        return &n->transform();
     // The object was renamed after registration: fall back to the object names.
     for (RoadNode* n : nodes(floor)) {
-        if (n->gameObject().name() == name) return &n->transform();
+        if (n->gameObject().name() == name)
+            return &n->transform();
     }
     return nullptr;
 }
 
 RoadNode* RoadNodeUtil::findTarget(std::string_view key, int floor) {
     for (RoadNode* n : nodes(floor)) {
-        if (n->isThisNode(key)) return n;
+        if (n->isThisNode(key))
+            return n;
     }
     return nullptr;
 }
@@ -120,7 +132,8 @@ RoadNode* RoadNodeUtil::findTarget(std::string_view key, int floor) {
 int RoadNodeUtil::getBookFloor(std::string_view book) {
     int found = -1;
     for (int floor : floors()) {
-        if (findTarget(book, floor)) found = floor;
+        if (findTarget(book, floor))
+            found = floor;
     }
     return found;
 }
@@ -138,7 +151,8 @@ std::vector<ResultNearRoad> RoadNodeUtil::getNearRoad(const engine::Transform& t
             parentToWorld = parent ? parent->localToWorldMatrix() : engine::Matrix4::identity();
         }
         float d = engine::Vector3::distance(parentToWorld.multiplyPoint3x4(t.localPosition()), at);
-        if (d <= kStartReach) out.push_back({n, d});
+        if (d <= kStartReach)
+            out.push_back({n, d});
     }
     return out;
 }
@@ -157,11 +171,13 @@ std::vector<RoadNode*> RoadNodeUtil::getNearPosition(const engine::Transform& tr
 
 RoadNode* RoadNodeUtil::GetRoadNode(bool /*withCollider*/) {
     PlayerControll* marker = PlayerControll::I();
-    if (!marker) return nullptr;
+    if (!marker)
+        return nullptr;
     std::vector<ResultNearRoad> c = getNearRoad(marker->transform(), MapUtil::nowFloor);
     // Equal distances keep creation order.
     std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.dis < b.dis; });
-    if (c.empty()) return nullptr;
+    if (c.empty())
+        return nullptr;
     return nearRoad(c).roadNode;
 }
 
@@ -172,7 +188,8 @@ ResultNearRoad RoadNodeUtil::nearRoad(const std::vector<ResultNearRoad>& candida
         for (const ObstacleJson& o : MapUtil::getObstacles(marker->floor)) {
             std::vector<engine::Vector3> outline;
             outline.reserve(o.obstacles.size());
-            for (const ObstacleItem& corner : o.obstacles) outline.push_back(marker->GetVector(corner));
+            for (const ObstacleItem& corner : o.obstacles)
+                outline.push_back(marker->GetVector(corner));
             outlines.push_back(std::move(outline));
         }
     }
@@ -183,14 +200,16 @@ ResultNearRoad RoadNodeUtil::nearRoad(const std::vector<ResultNearRoad>& candida
         bool blocked = std::any_of(outlines.begin(), outlines.end(), [&](const auto& outline) {
             return MathTool::IsIntersectionPolygon(from, at, outline);
         });
-        if (!blocked) return c;
+        if (!blocked)
+            return c;
     }
     return candidates.front();
 }
 
 bool RoadNodeUtil::IsLink(engine::Vector3 vector, const std::vector<engine::Vector3>& vvv) {
     PlayerControll* marker = PlayerControll::I();
-    if (!marker) return false;
+    if (!marker)
+        return false;
     return MathTool::IsIntersectionPolygon(marker->transform().localPosition(), vector, vvv);
 }
 
@@ -199,7 +218,8 @@ namespace {
 std::vector<engine::Vector3> drawnRoutePoints() {
     std::vector<engine::Vector3> points;
     if (DrawLineManager* manager = DrawLineManager::I()) {
-        for (engine::Transform* t : manager->roadTransforms()) points.push_back(t->localPosition());
+        for (engine::Transform* t : manager->roadTransforms())
+            points.push_back(t->localPosition());
     }
     return points;
 }
@@ -217,7 +237,9 @@ engine::Vector3 RoadNodeUtil::RecentlyV3(engine::Vector3 _v, bool& needRethink) 
     return routegeo::nearestRoutePoint(drawnRoutePoints(), _v, needRethink);
 }
 
-float RoadNodeUtil::GetAngle(engine::Vector3 a, engine::Vector3 b) { return routegeo::directionAngle(a, b); }
+float RoadNodeUtil::GetAngle(engine::Vector3 a, engine::Vector3 b) {
+    return routegeo::directionAngle(a, b);
+}
 
 void RoadNodeUtil::reset() {
     registry().clear();

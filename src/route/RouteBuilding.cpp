@@ -14,19 +14,22 @@ namespace {
 constexpr float kElevatorDetour = 5.0f;
 }  // namespace
 
-std::optional<RoutePiece> RoadNodeUtil::getPath(std::string_view startName, std::string_view endName, int floor) {
+std::optional<RoutePiece> RoadNodeUtil::getPath(std::string_view startName, std::string_view endName,
+                                                int floor) {
     NavigationUtil::RoutePlanResult r = NavigationUtil::Paln(graph(floor), startName, endName);
     if (!r.reached()) {
         // The planner gives no ids both for the start itself and for a target it cannot reach; only the
         // first is a route (the target alone).
-        if (startName == endName) return RoutePiece{};
+        if (startName == endName)
+            return RoutePiece{};
         return std::nullopt;
     }
     RoutePiece piece;
     piece.reserve(r.getPassedNodeIDs().size());
     for (const std::string& id : r.getPassedNodeIDs()) {
         engine::Transform* tf = getTfByName(id, floor);
-        if (!tf) return std::nullopt;
+        if (!tf)
+            return std::nullopt;
         piece.push_back(tf);
     }
     return piece;
@@ -56,36 +59,43 @@ std::optional<RoutePiece> RoadNodeUtil::getPathNomal(std::string_view startName,
     MapUtil::targetFloor = floor;
     if (bThis) {
         RoadNode* target = findTarget(endName, floor);
-        if (!target) return std::nullopt;
+        if (!target)
+            return std::nullopt;
         return planTo(startName, target, floor, tsEnd);
     }
     if (now == floor) {
         endLocalName.clear();
         RoadNode* target = findTarget(endName, now);
-        if (!target) return std::nullopt;
+        if (!target)
+            return std::nullopt;
         std::optional<RoutePiece> piece = planTo(startName, target, floor, tsEnd);
-        if (piece) isShowIng = true;
+        if (piece)
+            isShowIng = true;
         return piece;
     }
     if (floor == 1) {
         routelinks::showToast(kPlanFailed);
         return std::nullopt;
     }
-    if (nodes(now).empty()) return std::nullopt;
+    if (nodes(now).empty())
+        return std::nullopt;
     endLocalName = std::string(endName);
     RoadNode* link = nullptr;
     std::string linkId = getTragetName(now, floor, localState, link);
     startLocalName = link ? link->linkName(floor) : "";
-    if (linkId.empty()) return std::nullopt;
+    if (linkId.empty())
+        return std::nullopt;
     std::optional<RoutePiece> piece = planTo(startName, link, now, tsEnd);
-    if (piece) isShowIng = true;
+    if (piece)
+        isShowIng = true;
     return piece;
 }
 
 std::string RoadNodeUtil::getTragetName(int floor, int targetFloor, LocalState localState, RoadNode*& tf) {
     tf = nullptr;
     PlayerControll* marker = PlayerControll::I();
-    if (!marker) return "";
+    if (!marker)
+        return "";
     const engine::Vector3 at = marker->transform().position();
     const bool onlyKind = localState == LocalState::Stairs || localState == LocalState::Elevator;
     RoadNode* stairs = nullptr;
@@ -94,9 +104,10 @@ std::string RoadNodeUtil::getTragetName(int floor, int targetFloor, LocalState l
     float de = FLT_MAX;
     for (RoadNode* n : nodes(floor)) {
         const LocalState kind = n->localState();
-        bool candidate = onlyKind ? kind == localState
-                                  : (kind == LocalState::Stairs || kind == LocalState::Elevator);
-        if (!candidate || !n->isLink(targetFloor)) continue;
+        bool candidate =
+            onlyKind ? kind == localState : (kind == LocalState::Stairs || kind == LocalState::Elevator);
+        if (!candidate || !n->isLink(targetFloor))
+            continue;
         float d = engine::Vector3::distance(at, n->transform().position());
         if (kind == LocalState::Stairs && d <= ds) {
             ds = d;
@@ -106,7 +117,8 @@ std::string RoadNodeUtil::getTragetName(int floor, int targetFloor, LocalState l
             elevator = n;
         }
     }
-    if (!stairs && !elevator) return "";
+    if (!stairs && !elevator)
+        return "";
     if (de - ds >= kElevatorDetour) {
         tf = stairs;
         stateIdx = 0;
@@ -132,7 +144,8 @@ void RoadNodeUtil::DrawLine(std::string_view _endName, LocalState localState, st
         if (!_startName.empty()) {
             std::optional<RoutePiece> list =
                 getPathNomal(_startName, target.uid, target.floor, localState, end, true);
-            if (!end || !list) return;
+            if (!end || !list)
+                return;
             list->push_back(&end->transform());
             mTfRoads[RoadJson{routelinks::displayedFloor(), localState}].assign(list->begin(), list->end());
             if (manager) {
@@ -143,12 +156,15 @@ void RoadNodeUtil::DrawLine(std::string_view _endName, LocalState localState, st
             (void)bUpdate;
             return;
         }
-        if (routelinks::displayedFloor() != MapUtil::nowFloor) routelinks::displayFloor(MapUtil::nowFloor);
+        if (routelinks::displayedFloor() != MapUtil::nowFloor)
+            routelinks::displayFloor(MapUtil::nowFloor);
         RoadNode* start = GetRoadNode();
-        if (!start) return;
+        if (!start)
+            return;
         std::optional<RoutePiece> list =
             getPathNomal(start->strNodeName(), target.uid, target.floor, localState, end, false);
-        if (!end || !list) return;
+        if (!end || !list)
+            return;
         list->push_back(&end->transform());
         if (manager) {
             manager->setRoads(*list);

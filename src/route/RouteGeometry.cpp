@@ -29,10 +29,14 @@ LineJson runBetween(const std::vector<Vector3>& points, int s, int e) {
 float directionAngle(Vector3 a, Vector3 b) {
     float dx = b.x - a.x;
     float dy = b.y - a.y;
-    if (dx > 0 && dy == 0) return 270;
-    if (dx < 0 && dy == 0) return 90;
-    if (dx == 0 && dy > 0) return 0;
-    if (dx == 0 && dy < 0) return 180;
+    if (dx > 0 && dy == 0)
+        return 270;
+    if (dx < 0 && dy == 0)
+        return 90;
+    if (dx == 0 && dy > 0)
+        return 0;
+    if (dx == 0 && dy < 0)
+        return 180;
     return std::atan2(dy, dx) / 3.1415927f * 180.0f - 90.0f;
 }
 
@@ -49,12 +53,14 @@ std::vector<LineJson> mergeRuns(const std::vector<Vector3>& points) {
         }
         bool last = i == count - 2;
         if (std::fabs(runAngle - a) <= kRunTolerance) {
-            if (last) runs.push_back(runBetween(points, runStart, i + 1));
+            if (last)
+                runs.push_back(runBetween(points, runStart, i + 1));
         } else {
             runs.push_back(runBetween(points, runStart, i));
             runAngle = a;
             runStart = i;
-            if (last) runs.push_back(runBetween(points, i, i + 1));
+            if (last)
+                runs.push_back(runBetween(points, i, i + 1));
         }
     }
     return runs;
@@ -115,7 +121,8 @@ Snap snapToRoute(const std::vector<Vector3>& points, Vector3 position) {
     }
     // Only a scan that gave no point falls back to the nearest route point; a snapped point that
     // happens to be the floor's origin is a real answer.
-    if (!found) snap.local = nearestRoutePoint(points, position, snap.needRethink);
+    if (!found)
+        snap.local = nearestRoutePoint(points, position, snap.needRethink);
     return snap;
 }
 

@@ -12,7 +12,8 @@ namespace routelinks {
 void showToast(std::string_view text) {
     // Logged as well, so that tools without a screen can tell the visitor's message.
     platform::Log::info("toast: " + std::string(text));
-    if (TotalViewMgr* toasts = TotalViewMgr::I()) toasts->ShowTotal(std::string(text));
+    if (TotalViewMgr* toasts = TotalViewMgr::I())
+        toasts->ShowTotal(std::string(text));
 }
 
 int displayedFloor() {
@@ -23,8 +24,10 @@ int displayedFloor() {
 void displayFloor(int floor) {
     for (PlayerControll* marker : PlayerControll::All()) {
         engine::GameObject* model = &marker->gameObject();
-        for (int up = 0; up < 3 && model; ++up) model = model->parent();
-        if (model) model->setActive(marker->floor == floor);
+        for (int up = 0; up < 3 && model; ++up)
+            model = model->parent();
+        if (model)
+            model->setActive(marker->floor == floor);
     }
 }
 

@@ -41,7 +41,8 @@ CommandRun shelfguide(std::vector<std::string> args) {
     try {
         cli.parse(args);
         for (const commands::Command& c : all) {
-            if (c.app->parsed()) run.status = c.run();
+            if (c.app->parsed())
+                run.status = c.run();
         }
     } catch (const CLI::ParseError& e) {
         run.status = cli.exit(e);
@@ -66,14 +67,15 @@ TEST(ShelfTextCommand, PrintsTheShelfTextOrRefuses) {
 class RouteCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kMap / "points_1.json")) GTEST_SKIP() << "no sample building";
+        if (!std::filesystem::exists(kMap / "points_1.json"))
+            GTEST_SKIP() << "no sample building";
     }
 };
 
 TEST_F(RouteCommand, JsonGivesThePiecesOfEachFloor) {
     // From the main entrance (map point 0, -37.5) to a place on floor 2.
-    CommandRun r = shelfguide({"route", "--map", kMap.string(), "--floor", "1", "--at", "0,-2.4333", "--to", "LZ2F005",
-                        "--json"});
+    CommandRun r = shelfguide(
+        {"route", "--map", kMap.string(), "--floor", "1", "--at", "0,-2.4333", "--to", "LZ2F005", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_TRUE(j["link"] == "stairs" || j["link"] == "elevator");
@@ -111,7 +113,8 @@ TEST_F(RouteCommand, FailuresSayWhyAndExitWithOne) {
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    CommandRun missing = shelfguide({"route", "--map", "/nonexistent", "--floor", "1", "--at", "0,0", "--to", "X"});
+    CommandRun missing =
+        shelfguide({"route", "--map", "/nonexistent", "--floor", "1", "--at", "0,0", "--to", "X"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("map data"), std::string::npos) << missing.err;
 }

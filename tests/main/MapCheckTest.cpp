@@ -29,11 +29,16 @@ std::map<std::string, std::string> cleanBuilding() {
              "linkFloors": [{"floor": 1, "name": "S1"}]},
             {"name": "C", "x": 3, "y": 0, "links": ["S2"], "floor": 2, "localState": 3}]})"},
         {"points_3.json", R"({"datas": [{"name": "D", "x": 0, "y": 0, "floor": 3, "localState": 3}]})"},
-        {"obstacles_1.json", empty}, {"obstacles_2.json", empty}, {"obstacles_3.json", empty},
+        {"obstacles_1.json", empty},
+        {"obstacles_2.json", empty},
+        {"obstacles_3.json", empty},
         {"buttons_1.json", R"({"datas": [{"regenuid": "A", "x": 0, "y": 0,
             "obstacles": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}]}]})"},
-        {"buttons_2.json", empty}, {"buttons_3.json", empty},
-        {"labels_1.json", empty}, {"labels_2.json", empty}, {"labels_3.json", empty},
+        {"buttons_2.json", empty},
+        {"buttons_3.json", empty},
+        {"labels_1.json", empty},
+        {"labels_2.json", empty},
+        {"labels_3.json", empty},
         {"calibration.json", R"({"positioning": [{"x": "13100000", "y": "4740000", "scene": [0, 0]},
             {"x": "13100060", "y": "4740036", "scene": [3.9, 2.3]}],
             "map": [{"x": 0.0, "y": 0.0, "scene": [0, 0]}, {"x": 60.0, "y": 36.0, "scene": [3.9, 2.3]}]})"},
@@ -46,7 +51,8 @@ protected:
         dir = fs::temp_directory_path() / ("mapcheck_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& [name, text] : files) std::ofstream(dir / name) << text;
+        for (const auto& [name, text] : files)
+            std::ofstream(dir / name) << text;
         return checkMapFolder(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -55,7 +61,8 @@ protected:
 
 TEST_F(MapCheckFolder, CleanBuildingHasNoFindings) {
     MapCheckReport report = check(cleanBuilding());
-    for (const MapIssue& i : report.issues) ADD_FAILURE() << i.where << ": " << i.text;
+    for (const MapIssue& i : report.issues)
+        ADD_FAILURE() << i.where << ": " << i.text;
 }
 
 TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
@@ -71,7 +78,8 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
         text.replace(at, from.size(), to);
     };
     const Case cases[] = {
-        {"broken JSON", [&](auto& f) { f["points_2.json"] = "{\"datas\": [}"; }, true, "points_2.json", "not a"},
+        {"broken JSON", [&](auto& f) { f["points_2.json"] = "{\"datas\": [}"; }, true, "points_2.json",
+         "not a"},
         {"missing file", [&](auto& f) { f.erase("labels_3.json"); }, true, "labels_3.json", "cannot be read"},
         {"name three times",
          [&](auto& f) {
@@ -79,12 +87,16 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
                      R"({"name": "D", "links": ["D"]}, {"name": "D", "links": ["D"]}, {"name": "D")");
          },
          true, "points_3.json", "more than twice"},
-        {"link to a missing name", [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "Z"])"); }, true,
-         "node \"C\"", "links to \"Z\", which is not on floor 2"},
-        {"one-way link", [&](auto& f) { replace(f["points_2.json"], R"("links": ["S2"])", R"("links": [])"); }, false,
+        {"link to a missing name",
+         [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "Z"])"); }, true, "node \"C\"",
+         "links to \"Z\", which is not on floor 2"},
+        {"one-way link",
+         [&](auto& f) { replace(f["points_2.json"], R"("links": ["S2"])", R"("links": [])"); }, false,
          "node \"S2\"", "one way"},
         {"stairs without counterpart",
-         [&](auto& f) { replace(f["points_1.json"], R"({"floor": 2, "name": "S2"})", R"({"floor": 2, "name": "S9"})"); },
+         [&](auto& f) {
+             replace(f["points_1.json"], R"({"floor": 2, "name": "S2"})", R"({"floor": 2, "name": "S9"})");
+         },
          true, "node \"S1\"", "arrive at \"S9\" on floor 2"},
         {"unreachable node",
          [&](auto& f) {
@@ -93,14 +105,16 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
                      R"("links": [], "floor": 1, "localState": 0)");
          },
          true, "points_1.json", "cannot be reached from the rest of the floor"},
-        {"range bound not a number", [&](auto& f) { replace(f["points_3.json"], R"("D")", R"("D#a,3")"); }, true,
-         "node \"D#a,3\"", "not a whole number"},
+        {"range bound not a number", [&](auto& f) { replace(f["points_3.json"], R"("D")", R"("D#a,3")"); },
+         true, "node \"D#a,3\"", "not a whole number"},
         {"range bounds reversed", [&](auto& f) { replace(f["points_3.json"], R"("D")", R"("D#5,1")"); }, true,
          "node \"D#5,1\"", "lower bound above"},
-        {"button without a place node", [&](auto& f) { replace(f["buttons_1.json"], R"("A")", R"("Q")"); }, true,
-         "place \"Q\"", "no road node on floor 1"},
+        {"button without a place node", [&](auto& f) { replace(f["buttons_1.json"], R"("A")", R"("Q")"); },
+         true, "place \"Q\"", "no road node on floor 1"},
         {"calibration scene x shared",
-         [&](auto& f) { replace(f["calibration.json"], R"("scene": [3.9, 2.3]}],)", R"("scene": [0, 2.3]}],)"); },
+         [&](auto& f) {
+             replace(f["calibration.json"], R"("scene": [3.9, 2.3]}],)", R"("scene": [0, 2.3]}],)");
+         },
          true, "calibration.json", "share the scene x"},
         {"key answered twice",
          [&](auto& f) {
@@ -108,8 +122,8 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
                      R"({"name": "R10", "links": ["D"]}, {"name": "R101", "links": ["D"]}, {"name": "D")");
          },
          false, "key \"R101\"", "answered by 2 nodes"},
-        {"link listed twice", [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "S2"])"); }, false,
-         "node \"C\"", "lists the link \"S2\" twice"},
+        {"link listed twice", [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "S2"])"); },
+         false, "node \"C\"", "lists the link \"S2\" twice"},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::string> files = cleanBuilding();
@@ -127,7 +141,8 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
             EXPECT_GT(report.errors(), 0) << c.fault;
         }
         if (!found) {
-            for (const MapIssue& i : report.issues) ADD_FAILURE() << c.fault << " got: " << i.where << ": " << i.text;
+            for (const MapIssue& i : report.issues)
+                ADD_FAILURE() << c.fault << " got: " << i.where << ": " << i.text;
         }
     }
 }

@@ -21,17 +21,20 @@ namespace {
 const std::filesystem::path kMap = std::filesystem::path(SG_SOURCE_DIR) / "data/map";
 
 TEST(SampleBuilding, MapCheckFindsNoErrors) {
-    if (!std::filesystem::exists(kMap / "points_1.json")) GTEST_SKIP() << "no sample building in " << kMap;
+    if (!std::filesystem::exists(kMap / "points_1.json"))
+        GTEST_SKIP() << "no sample building in " << kMap;
     MapCheckReport report = checkMapFolder(kMap);
     for (const MapIssue& i : report.issues) {
-        if (i.error) ADD_FAILURE() << i.where << ": " << i.text;
+        if (i.error)
+            ADD_FAILURE() << i.where << ": " << i.text;
     }
 }
 
 class SampleRoutes : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kMap / "points_1.json")) GTEST_SKIP() << "no sample building in " << kMap;
+        if (!std::filesystem::exists(kMap / "points_1.json"))
+            GTEST_SKIP() << "no sample building in " << kMap;
         MapUtil::reset();
         RoadNodeUtil::reset();
         PlayerControll::resetForTests();
@@ -54,7 +57,8 @@ protected:
     RouteAnswer expectRoute(const std::string& key, int floor) {
         RouteAnswer a = planRoute(*floors, 1, entranceAt, key, LocalState::Place);
         EXPECT_TRUE(a.ok) << key << ": " << a.error;
-        if (!a.ok || a.pieces.empty()) return a;
+        if (!a.ok || a.pieces.empty())
+            return a;
         EXPECT_EQ(a.pieces.back().floor, floor) << key;
         EXPECT_EQ(a.pieces.front().nodes.front(), "LZ1F001") << key;
         EXPECT_EQ(a.link.empty(), floor == 1) << key;
@@ -70,7 +74,8 @@ TEST_F(SampleRoutes, EveryPlaceIsReachedFromTheEntrance) {
     int places = 0;
     for (int f = 1; f <= FloorScene::kFloors; ++f) {
         for (RoadNode* n : RoadNodeUtil::nodes(f)) {
-            if (n->localState() != LocalState::Place) continue;
+            if (n->localState() != LocalState::Place)
+                continue;
             expectRoute(n->strNodeName(), f);
             ++places;
         }
@@ -92,14 +97,16 @@ TEST_F(SampleRoutes, ShelfZonesAreReachedFromTheEntrance) {
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         Shelf s;
-        if (!(fields >> s.code >> s.floor >> s.node) || !seenNodes.insert(s.node).second) continue;
+        if (!(fields >> s.code >> s.floor >> s.node) || !seenNodes.insert(s.node).second)
+            continue;
         std::string zone = MapUtil::getBookName(s.code);
         zones[zone.substr(0, zone.find_first_of("0123456789", 3))].push_back(s);
     }
     ASSERT_FALSE(zones.empty());
     for (const auto& [zone, shelves] : zones) {
         for (size_t i = 0; i < shelves.size(); ++i) {
-            if (i % 8 != 0 && i + 1 != shelves.size()) continue;
+            if (i % 8 != 0 && i + 1 != shelves.size())
+                continue;
             expectRoute(shelves[i].code, shelves[i].floor);
         }
     }

@@ -56,7 +56,7 @@ TEST(RoadNodeNames, KeysAnswerByEntryPrefixAndRange) {
         {"A01#1,10", "A015", true},
         {"A01#1,10", "A0110", true},
         {"A01#1,10", "A0105", true},  // ends with 5, which the range writes without a zero
-        {"A01#1,10", "A0111", true},   // ends with 1
+        {"A01#1,10", "A0111", true},  // ends with 1
         {"A01#1,10", "A0120", false},
         {"A01#12,30", "A0129", true},
         {"A01#12,30", "A0131", false},

@@ -25,7 +25,9 @@ const std::vector<Pt> kFloor2 = {
     {"X", 9, 9, {}},
 };
 
-void target(int floor, const std::string& uid) { RoadNodeUtil::navJson = NavJson{floor, uid}; }
+void target(int floor, const std::string& uid) {
+    RoadNodeUtil::navJson = NavJson{floor, uid};
+}
 
 TEST(RouteSameFloor, PieceEndsAtTheFirstNodeAnsweringTheKey) {
     Building b({}, kFloor2, {});
@@ -98,11 +100,13 @@ TEST(RouteStartNode, AllBlockedGivesTheNearest) {
 }
 
 TEST(RouteStartNode, CandidatesNeverOfferWalkways) {
-    std::vector<Pt> pts = {{"W", 0, 0, {}}, {"S", 1, 0, {}, LocalState::Stairs}, {"P", 2, 0, {}, LocalState::Place}};
+    std::vector<Pt> pts = {
+        {"W", 0, 0, {}}, {"S", 1, 0, {}, LocalState::Stairs}, {"P", 2, 0, {}, LocalState::Place}};
     Building b({}, pts, {});
     PlayerControll* marker = b.standAt(2, 0, 0);
     Names names;
-    for (RoadNode* n : RoadNodeUtil::getNearPosition(marker->transform(), 2)) names.push_back(n->strNodeName());
+    for (RoadNode* n : RoadNodeUtil::getNearPosition(marker->transform(), 2))
+        names.push_back(n->strNodeName());
     EXPECT_EQ(names, (Names{"S", "P"}));
 }
 
@@ -252,7 +256,8 @@ TEST(RouteDrawing, SnappingWorksOnTheDrawnPiece) {
     EXPECT_EQ(json.local, s);
     EXPECT_FALSE(rethink);
     bool far = false;
-    EXPECT_EQ(RoadNodeUtil::RecentlyV3({4, 9}, far), engine::Vector3(4, 0, 0));  // E, the last, is not considered
+    EXPECT_EQ(RoadNodeUtil::RecentlyV3({4, 9}, far),
+              engine::Vector3(4, 0, 0));  // E, the last, is not considered
     EXPECT_TRUE(far);
 }
 

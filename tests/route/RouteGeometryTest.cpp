@@ -15,9 +15,8 @@ TEST(RouteAngle, AxisDirectionsUseTheTableOthersTheFormula) {
         float angle;
     };
     const Case cases[] = {
-        {{1, 0}, 270}, {{-1, 0}, 90}, {{0, 1}, 0}, {{0, -1}, 180},
-        {{1, 1}, -45}, {{-1, 1}, 45}, {{-1, -1}, -225}, {{1, -1}, -135},
-        {{0, 0}, -90},  // a zero-length segment
+        {{1, 0}, 270}, {{-1, 0}, 90},    {{0, 1}, 0},     {{0, -1}, 180}, {{1, 1}, -45},
+        {{-1, 1}, 45}, {{-1, -1}, -225}, {{1, -1}, -135}, {{0, 0}, -90},  // a zero-length segment
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(directionAngle({0, 0}, c.to), c.angle, 1e-4) << c.to.x << "," << c.to.y;

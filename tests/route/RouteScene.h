@@ -31,7 +31,8 @@ struct Pt {
 inline std::string pointsText(int floor, const std::vector<Pt>& pts) {
     PointGroup g;
     for (const Pt& p : pts) {
-        g.datas.push_back(PointJson{p.name, p.x, p.y, p.links, floor, static_cast<int>(p.kind), p.linkFloors});
+        g.datas.push_back(
+            PointJson{p.name, p.x, p.y, p.links, floor, static_cast<int>(p.kind), p.linkFloors});
     }
     return platform::writeJson(g);
 }
@@ -41,7 +42,8 @@ inline std::string obstaclesText(const std::vector<std::vector<engine::Vector2>>
     ObstacleGroup g;
     for (const auto& outline : outlines) {
         ObstacleJson o;
-        for (engine::Vector2 c : outline) o.obstacles.push_back({c.x, c.y});
+        for (engine::Vector2 c : outline)
+            o.obstacles.push_back({c.x, c.y});
         g.datas.push_back(o);
     }
     return platform::writeJson(g);
@@ -59,7 +61,8 @@ class Building {
 public:
     Building(const std::vector<Pt>& f1, const std::vector<Pt>& f2, const std::vector<Pt>& f3,
              const std::vector<std::vector<engine::Vector2>>& obstacles2 = {},
-             const std::string& buttons2 = R"({"datas": []})", const std::string& labels2 = R"({"datas": []})") {
+             const std::string& buttons2 = R"({"datas": []})",
+             const std::string& labels2 = R"({"datas": []})") {
         engine::Scene::resetCurrent();
         MapUtil::reset();
         RoadNodeUtil::reset();
@@ -95,7 +98,8 @@ public:
     // Names of the drawn piece's nodes.
     std::vector<std::string> drawnNames() const {
         std::vector<std::string> names;
-        for (engine::Transform* t : DrawLineManager::I()->roadTransforms()) names.push_back(t->gameObject().name());
+        for (engine::Transform* t : DrawLineManager::I()->roadTransforms())
+            names.push_back(t->gameObject().name());
         return names;
     }
 

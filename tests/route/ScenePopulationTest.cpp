@@ -68,7 +68,8 @@ TEST(ScenePopulation, MarkerAccessorFollowsTheShownFloor) {
     b.floors->model(2)->setActive(false);
     EXPECT_EQ(PlayerControll::I()->floor, 2);
     // The marker's view of an obstacle corner is the floor's own conversion.
-    EXPECT_EQ(PlayerControll::I()->GetVector({4, 5}), floorCompare(*b.floors->model(2))->getMapWorldPoint({4, 5}));
+    EXPECT_EQ(PlayerControll::I()->GetVector({4, 5}),
+              floorCompare(*b.floors->model(2))->getMapWorldPoint({4, 5}));
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Collider2D.h"
 #include "engine/Template.h"
 #include "positioning/PlayerControll.h"
 #include "route/LineCreate.h"
-#include "engine/Collider2D.h"
 #include "route/PostionCompare.h"
 
 namespace {
@@ -26,7 +26,8 @@ engine::Transform* child(const char* name, engine::Transform& parent, engine::Ve
 
 }  // namespace
 
-engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibration, engine::Transform* parent) {
+engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibration,
+                                    engine::Transform* parent) {
     if (calibration.positioning.size() != 2 || calibration.map.size() != 2) {
         throw std::invalid_argument("calibration: two positioning and two map reference points are needed");
     }
@@ -39,15 +40,18 @@ engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibratio
     com->floor = floor;
     com->localstr_1 = {calibration.positioning[0].x, calibration.positioning[0].y};
     com->localstr_2 = {calibration.positioning[1].x, calibration.positioning[1].y};
-    com->transform_1 = child("PositionRef1", *map, scenePoint(calibration.positioning[0].scene, "positioning 1"));
-    com->transform_2 = child("PositionRef2", *map, scenePoint(calibration.positioning[1].scene, "positioning 2"));
+    com->transform_1 =
+        child("PositionRef1", *map, scenePoint(calibration.positioning[0].scene, "positioning 1"));
+    com->transform_2 =
+        child("PositionRef2", *map, scenePoint(calibration.positioning[1].scene, "positioning 2"));
     com->map_1 = {calibration.map[0].x, calibration.map[0].y};
     com->map_2 = {calibration.map[1].x, calibration.map[1].y};
     com->tf_1 = child("MapRef1", *map, scenePoint(calibration.map[0].scene, "map 1"));
     com->tf_2 = child("MapRef2", *map, scenePoint(calibration.map[1].scene, "map 2"));
 
     com->mTfGrid = child("Nodes", *map);
-    com->mObjItem = engine::Template([](engine::Transform* p) { return engine::GameObject::create("Node", p); });
+    com->mObjItem =
+        engine::Template([](engine::Transform* p) { return engine::GameObject::create("Node", p); });
     com->mTfGridBtn = child("Buttons", *map);
     com->mObjItemBtn = engine::Template([](engine::Transform* p) {
         engine::GameObject* g = engine::GameObject::create("Button", p);
@@ -56,7 +60,8 @@ engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibratio
         return g;
     });
     com->mTfGridWen = child("Labels", *map);
-    com->mObjItemWen = engine::Template([](engine::Transform* p) { return engine::GameObject::create("Label", p); });
+    com->mObjItemWen =
+        engine::Template([](engine::Transform* p) { return engine::GameObject::create("Label", p); });
     com->mTfLine = child("Lines", *map);
     com->mObjLine = engine::Template([](engine::Transform* p) {
         engine::GameObject* g = engine::GameObject::create("Line", p);

@@ -15,23 +15,29 @@ FloorScene::FloorScene(engine::Scene& scene, const CalibrationJson& calibration)
 
 void FloorScene::build(const CalibrationJson& calibration) {
     root_ = scene_.createObject("MapRoot");
-    for (int f = 1; f <= kFloors; ++f) models_[f] = buildFloorModel(f, calibration, &root_->transform());
+    for (int f = 1; f <= kFloors; ++f)
+        models_[f] = buildFloorModel(f, calibration, &root_->transform());
     manager_ = scene_.createObject("DrawLineManager")->addComponent<DrawLineManager>();
 }
 
 bool FloorScene::show(int floor) {
-    if (!models_.count(floor)) return false;
-    for (auto& [f, model] : models_) model->setActive(f == floor);
+    if (!models_.count(floor))
+        return false;
+    for (auto& [f, model] : models_)
+        model->setActive(f == floor);
     step();
     return true;
 }
 
 void FloorScene::populateAll(int floor) {
-    for (int f = 1; f <= kFloors; ++f) show(f);
+    for (int f = 1; f <= kFloors; ++f)
+        show(f);
     show(floor);
 }
 
-void FloorScene::step(double seconds) { scene_.tick(seconds); }
+void FloorScene::step(double seconds) {
+    scene_.tick(seconds);
+}
 
 engine::GameObject* FloorScene::model(int floor) const {
     auto it = models_.find(floor);

@@ -30,7 +30,8 @@ RoutePieceInfo drawnPiece(int floor) {
 
 std::string toastIn(const platform::LogCapture& log) {
     for (const auto& [level, line] : log.lines()) {
-        if (line.rfind("toast: ", 0) == 0) return line.substr(7);
+        if (line.rfind("toast: ", 0) == 0)
+            return line.substr(7);
     }
     return "";
 }
@@ -38,7 +39,8 @@ std::string toastIn(const platform::LogCapture& log) {
 std::string lastError(const platform::LogCapture& log) {
     std::string text;
     for (const auto& [level, line] : log.lines()) {
-        if (level == platform::LogLevel::Error) text = line;
+        if (level == platform::LogLevel::Error)
+            text = line;
     }
     return text;
 }
@@ -59,7 +61,8 @@ RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const st
         return failed("floor " + std::to_string(floor) + " has no road nodes", platform::LogCapture{});
     }
     const int targetFloor = RoadNodeUtil::getBookFloor(key);
-    if (targetFloor < 0) return failed("no road node answers to \"" + key + "\"", platform::LogCapture{});
+    if (targetFloor < 0)
+        return failed("no road node answers to \"" + key + "\"", platform::LogCapture{});
 
     platform::LogCapture log;
     RoadNodeUtil::Clear();
@@ -77,7 +80,8 @@ RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const st
     RoadNodeUtil::navJson = NavJson{targetFloor, key};
     const bool isBook = !MapUtil::getBookName(key).empty();
     RoadNodeUtil::DrawLine(key, prefer, "", isBook, false, false);
-    if (DrawLineManager::I()->roadTransforms().empty()) return failed("no route to \"" + key + "\"", log);
+    if (DrawLineManager::I()->roadTransforms().empty())
+        return failed("no route to \"" + key + "\"", log);
 
     RouteAnswer answer;
     answer.pieces.push_back(drawnPiece(floor));
@@ -92,8 +96,8 @@ RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const st
         DrawLineManager::I()->setRoads({});
         RoadNodeUtil::DrawLine(finalKey, LocalState::Place, arrival, isBook, true, false);
         if (DrawLineManager::I()->roadTransforms().empty()) {
-            return failed("no route on floor " + std::to_string(targetFloor) + " from \"" + arrival + "\" to \"" +
-                              finalKey + "\"",
+            return failed("no route on floor " + std::to_string(targetFloor) + " from \"" + arrival +
+                              "\" to \"" + finalKey + "\"",
                           log);
         }
         answer.pieces.push_back(drawnPiece(targetFloor));
