@@ -44,8 +44,17 @@ int main(int argc, char** argv) {
     size_t books = 100000;
     size_t workers = 16;
     int seconds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string flag = argv[i];
+        if (flag.rfind("--benchmark", 0) == 0) {
+            // Options meant for the Google Benchmark programs run beside this one.
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "usage: bench_service_load [--books N] [--seconds S] [--connections C]\n";
+            return 2;
+        }
         if (flag == "--books") {
             books = std::stoul(argv[i + 1]);
         } else if (flag == "--seconds") {
