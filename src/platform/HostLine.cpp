@@ -125,9 +125,10 @@ std::optional<HostMessage> parseHostLine(std::string_view line, std::string* err
         return std::nullopt;
     }
     if (!isMethodName(method)) {
-        fail(error,
-             "'" + std::string(method.substr(0, 64)) +
-                 "' is not a method name (letters, digits and '_'; expected: [@OBJECT] METHOD [TEXT])");
+        std::string text = "'";
+        text.append(method.substr(0, 64));
+        text.append("' is not a method name (letters, digits and '_'; expected: [@OBJECT] METHOD [TEXT])");
+        fail(error, text);
         return std::nullopt;
     }
     message.method = std::string(method);
