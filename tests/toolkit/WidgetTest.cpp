@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "toolkit/Button.h"
@@ -81,6 +82,16 @@ TEST_F(CanvasFixture, TapIsPressAndReleaseOnTheSameButton) {
     // Tapping beside every button hits nothing.
     EXPECT_FALSE(events->isPointerOverUI({600, 600}));
     EXPECT_TRUE(events->isPointerOverUI({140, 140}));
+    // The map's gestures ask the scene's input, which asks the widgets.
+    EXPECT_TRUE(scene.input().isPointerOverUI(Vector2{140, 140}));
+    EXPECT_FALSE(scene.input().isPointerOverUI(Vector2{600, 600}));
+    // Fingers on the scene's input reach the widgets in the next frame.
+    scene.input().pressTouch(3, {300, 100});
+    scene.tick(0.02);
+    scene.input().releaseTouch(3, {300, 100});
+    scene.tick(0.02);
+    EXPECT_EQ(b, 1);
+    b = 0;
 }
 
 TEST_F(CanvasFixture, TouchesSkipHiddenDisabledAndBlockedWidgets) {
