@@ -53,6 +53,16 @@ void BM_snap(benchmark::State& state) {
 }
 BENCHMARK(BM_snap);
 
+// The same snapping with every segment examined.
+void BM_snap_all_segments(benchmark::State& state) {
+    size_t k = 0;
+    for (auto _ : state) {
+        routegeo::Snap s = routegeo::snapToRouteOver(kRoute, kPositions[k++ & 255], false);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_snap_all_segments);
+
 // Baseline: the nearest route point by one distance per point.
 void BM_nearest_point(benchmark::State& state) {
     size_t k = 0;
@@ -91,11 +101,15 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double snap = reporter.seconds["BM_snap"];
+    double all = reporter.seconds["BM_snap_all_segments"];
     double scan = reporter.seconds["BM_nearest_point"];
-    if (snap > 0 && scan > 0) {
+    if (snap > 0 && scan > 0 && all > 0) {
+        std::printf("\nSnapping onto a %zu-point route (time / baseline, same run):\n", kRoute.size());
         std::printf(
-            "\nSnapping onto a %zu-point route: %.2f us per call, %.2f x the nearest-point scan (%.2f us)\n",
-            kRoute.size(), snap * 1e6, snap / scan, scan * 1e6);
+            "  snap                %8.2f us  %6.2f x nearest-point scan  %6.2f x every segment examined\n",
+            snap * 1e6, snap / scan, snap / all);
+        std::printf("  every segment       %8.2f us  %6.2f x nearest-point scan\n", all * 1e6, all / scan);
+        std::printf("  nearest-point scan  %8.2f us  baseline: one distance per route point\n", scan * 1e6);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 #include "route/RouteGeometry.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -66,13 +67,33 @@ std::vector<LineJson> mergeRuns(const std::vector<Vector3>& points) {
     return runs;
 }
 
+namespace {
+
+// Whether segment a-b can neither come nearer to `position` than `best` nor hold a point within 0.1 of
+// it on both axes: its bounding box is farther than both (with a margin for rounding).
+bool cannotWin(Vector3 a, Vector3 b, Vector3 position, float best) {
+    float gx = std::max({std::min(a.x, b.x) - position.x, position.x - std::max(a.x, b.x), 0.0f});
+    float gy = std::max({std::min(a.y, b.y) - position.y, position.y - std::max(a.y, b.y), 0.0f});
+    float limit = std::max(best, 0.15f) + 1e-3f;
+    return gx * gx + gy * gy > limit * limit;
+}
+
+}  // namespace
+
 Snap snapToRoute(const std::vector<Vector3>& points, Vector3 position) {
+    return snapToRouteOver(points, position, true);
+}
+
+Snap snapToRouteOver(const std::vector<Vector3>& points, Vector3 position, bool prune) {
     Snap snap;
     float best = FLT_MAX;
     bool found = false;
     for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
         const Vector3 a = points[i];
         const Vector3 b = points[i + 1];
+        // A segment that cannot win changes nothing: skipping it keeps the answer of the full scan.
+        if (prune && found && cannotWin(a, b, position, best))
+            continue;
         if (MathTool::isSameLocal(position, a)) {
             snap.local = a;
             snap.vStart = i;

@@ -28,7 +28,10 @@ struct Snap {
 // Snaps `position` onto the route `points` (floor-local): a route point within 0.1 on both axes stops
 // the scan; otherwise the nearest perpendicular foot strictly inside a segment or the nearest segment
 // end wins, a later segment winning at equal distance. A route of fewer than two points gives (0, 0, 0).
+// Segments that cannot come nearer than the best so far are skipped by their bounding boxes.
 Snap snapToRoute(const std::vector<engine::Vector3>& points, engine::Vector3 position);
+// The same scan; with `prune` false every segment is examined (the reference for tests and benchmarks).
+Snap snapToRouteOver(const std::vector<engine::Vector3>& points, engine::Vector3 position, bool prune);
 
 // The route point nearest to `position`, the last point excepted; (0, 0, 0) when none is considered.
 engine::Vector3 nearestRoutePoint(const std::vector<engine::Vector3>& points, engine::Vector3 position,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using engine::Vector3;
@@ -146,6 +148,37 @@ TEST(RouteSnap, NearestRoutePointSkipsTheLast) {
     Vector3 p = routegeo::nearestRoutePoint({{0, 0}, {10, 0}}, {9, 0}, rethink);
     EXPECT_EQ(p, Vector3(0, 0, 0));
     EXPECT_TRUE(rethink);
+}
+
+}  // namespace
+
+namespace {
+
+// Skipping segments by their bounding boxes must give exactly what the full scan gives, ties and the
+// stop near a route point included: random walks on a coarse grid make both common.
+TEST(RouteSnap, SkippingSegmentsKeepsTheFullScansAnswer) {
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+    for (int route = 0; route < 200; ++route) {
+        std::vector<Vector3> pts{{0, 0}};
+        int n = 2 + route % 60;
+        for (int i = 1; i < n; ++i) {
+            pts.push_back(pts.back() + Vector3(step(rng) * 0.5f, step(rng) * 0.5f));
+        }
+        for (int k = 0; k < 50; ++k) {
+            Vector3 base = pts[rng() % pts.size()];
+            Vector3 p{base.x + jitter(rng), base.y + jitter(rng)};
+            if (k % 5 == 0)
+                p = {std::round(p.x * 4) / 4, std::round(p.y * 4) / 4};  // on-grid ties
+            routegeo::Snap fast = routegeo::snapToRouteOver(pts, p, true);
+            routegeo::Snap full = routegeo::snapToRouteOver(pts, p, false);
+            ASSERT_EQ(fast.local, full.local) << route << "/" << k;
+            ASSERT_EQ(fast.vStart, full.vStart) << route << "/" << k;
+            ASSERT_EQ(fast.vEnd, full.vEnd) << route << "/" << k;
+            ASSERT_EQ(fast.needRethink, full.needRethink) << route << "/" << k;
+        }
+    }
 }
 
 }  // namespace
