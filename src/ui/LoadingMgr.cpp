@@ -9,8 +9,10 @@ LoadingMgr* LoadingMgr::I() {
 }
 
 void LoadingMgr::Show(bool bLock) {
+    // The previous spin is stopped for good: it is never resumed, and a paused endless tween
+    // would otherwise stay in the tween list for the rest of the run.
     if (t) {
-        t.pause();
+        t.kill();
     }
     if (mObjBar == nullptr || mImgQuan == nullptr) {
         return;

@@ -220,6 +220,29 @@ TEST_F(CanvasFixture, ScrollViewDragsWithinItsContent) {
     scroll->setVerticalNormalizedPosition(1);
     EXPECT_FLOAT_EQ(rt(content)->anchoredPosition().y, 0);
     EXPECT_EQ(rowTaps, 0);
+
+    // A scroll bar shows the visible part and the position, and dragging its handle scrolls.
+    GameObject* bar = box("Bar", &canvas->transform(), {160, 0}, {20, 400});
+    bar->addComponent<Image>();
+    auto* scrollbar = bar->addComponent<Scrollbar>();
+    GameObject* handle = GameObject::createUI("Handle", &bar->transform());
+    handle->addComponent<Image>();
+    scrollbar->handleRect = rt(handle);
+    scroll->verticalScrollbar = scrollbar;
+    scene.tick(0.02);
+    EXPECT_FLOAT_EQ(scrollbar->size, 0.4f);
+    EXPECT_FLOAT_EQ(scrollbar->value, 1);
+    EXPECT_FLOAT_EQ(rt(handle)->rect().height, 160);
+    // The track leaves 240 units of travel: dragging the handle down 120 is half way.
+    const float handleY = 867 - 80;
+    events->pointerDown(0, {535, handleY});
+    events->pointerMove(0, {535, handleY - 60});
+    events->pointerMove(0, {535, handleY - 120});
+    events->pointerUp(0, {535, handleY - 120});
+    scene.tick(0.02);
+    EXPECT_NEAR(scrollbar->value, 0.5f, 1e-4f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-4f);
+    EXPECT_NEAR(rt(content)->anchoredPosition().y, 300, 0.05f);
 }
 
 TEST_F(CanvasFixture, DropdownOpensChoosesAndCloses) {

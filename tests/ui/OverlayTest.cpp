@@ -75,7 +75,9 @@ TEST_F(UiFixture, LoadingOverlayLocksOnlyWhenAsked) {
     const float turned = loading.mImgQuan->transform().localEulerAngles().z;
     EXPECT_NE(turned, 0);
 
+    engine::TweenHandle firstSpin = loading.t;
     loading.Show(false);  // unlocks without hiding the spinner
+    EXPECT_FALSE(firstSpin.isActive());  // one spin at a time, however often it is shown
     EXPECT_TRUE(loading.isShown());
     EXPECT_FALSE(loading.isLocked());
     EXPECT_FALSE(ui.events->isPointerOverUI({20, 20}));
