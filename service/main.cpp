@@ -13,6 +13,8 @@
 namespace {
 
 int serve(service::ServiceOptions options) {
+    // A client that hangs up mid-reply must cost one reply, never the process.
+    signal(SIGPIPE, SIG_IGN);
     // Signals are taken by sigwait below, so they must be blocked before any thread starts.
     sigset_t signals;
     sigemptyset(&signals);

@@ -246,6 +246,22 @@ TEST_F(ServiceBooks, HistoryIsPerUserNewestFirstAndDeletable) {
     EXPECT_EQ(postText("/app/book/searchHistory/v2", "{\"pageSize\":10}", user).data().size(), 1u);
 }
 
+TEST_F(ServiceBooks, OlderHistoryAndDetailOperationsStillAnswer) {
+    int64_t user = openApp("older-operations-user");
+    search("title", "简史", user);
+    search("author", "Smith", user);
+    search("isbn", "简史", user);
+    EXPECT_EQ(postText("/app/book/searchHistory", "{\"pageSize\":10}", user).data(),
+              Json::parse(R"(["简史","Smith"])"));
+    EXPECT_EQ(post("/app/book/deleteHistory", {{"searchWord", "简史"}}, user).status, 200);
+    EXPECT_EQ(postText("/app/book/searchHistory", "{\"pageSize\":10}", user).data(),
+              Json::parse(R"(["Smith"])"));
+    Reply detail = post("/app/book/", {{"bookrecno", 10001}});
+    ASSERT_EQ(detail.status, 200);
+    EXPECT_EQ(detail.data()["bookrecno"], "10001");
+    EXPECT_FALSE(detail.data()["holdings"].empty());
+}
+
 TEST_F(ServiceBooks, HotListCountsSearchesWithHits) {
     int64_t user = openApp("hot-user");
     for (int i = 0; i < 15; ++i) {
