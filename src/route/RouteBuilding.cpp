@@ -139,6 +139,8 @@ void RoadNodeUtil::DrawLine(std::string_view _endName, LocalState localState, st
     }
     const NavJson target = *navJson;
     DrawLineManager* manager = DrawLineManager::I();
+    if (!manager)
+        platform::Log::error("route: the scene has no route manager; the piece is planned, not drawn");
     try {
         RoadNode* end = nullptr;
         if (!_startName.empty()) {

@@ -180,6 +180,27 @@ TEST(RouteAcrossFloors, NoLinkBetweenTheFloorsIsNoRoute) {
     RoadNode* link = nullptr;
     EXPECT_EQ(RoadNodeUtil::getTragetName(2, 3, LocalState::Place, link), "");
     EXPECT_EQ(link, nullptr);
+    // A shelf code on no floor: no route and no message.
+    platform::LogCapture log;
+    target(-1, "T3");
+    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", true, true, true);
+    EXPECT_TRUE(b.drawnNames().empty());
+    EXPECT_FALSE(log.contains("toast"));
+}
+
+TEST(RouteAcrossFloors, LaterStairsWinAtAnEqualDistance) {
+    std::vector<Pt> floor2 = {
+        {"V", 0, 0, {"S2a", "S2b"}},
+        {"S2a", 3, 0, {"V"}, LocalState::Stairs, {{3, "S3"}}},
+        {"S2b", -3, 0, {"V"}, LocalState::Stairs, {{3, "S3"}}},
+    };
+    Building b({}, floor2, kCross3);
+    b.standAt(2, 0, 0);
+    RoadNode* link = nullptr;
+    EXPECT_EQ(RoadNodeUtil::getTragetName(2, 3, LocalState::Place, link), "S2b");
+    EXPECT_EQ(RoadNodeUtil::stateIdx, 0);
+    // Stairs that lead elsewhere are no candidates.
+    EXPECT_EQ(RoadNodeUtil::getTragetName(2, 1, LocalState::Place, link), "");
 }
 
 // Drawing and following on floor 2 (the kFloor2 graph).
