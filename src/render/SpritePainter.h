@@ -36,6 +36,8 @@ public:
     void draw(const QuadDraw& quad, const toolkit::Sprite* sprite);
     void endFrame();
     size_t cachedTextures() const { return textures_.size(); }
+    // The sprite's texture, made on first use and kept while it is drawn.
+    SDL_Texture* textureOf(const toolkit::Sprite& sprite);
 
     static constexpr uint64_t kKeepFrames = 300;
 
@@ -44,8 +46,6 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
     };
-    SDL_Texture* textureOf(const toolkit::Sprite& sprite);
-
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<uint64_t, Entry> textures_;
