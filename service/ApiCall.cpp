@@ -1,16 +1,20 @@
 #include "service/ApiCall.h"
 
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace service {
 
 int64_t ServiceShared::randomId() {
-    std::lock_guard lock(rngMutex_);
-    int64_t id = 0;
-    while (id == 0) {
-        id = static_cast<int64_t>(rng_() >> 1);
+    uint64_t bits = 0;
+    while (bits >> 1 == 0) {
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1) {
+            throw std::runtime_error("the system's random generator failed");
+        }
     }
-    return id;
+    return static_cast<int64_t>(bits >> 1);
 }
 
 std::string ServiceShared::pictureUrl(const std::string& path) const {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,15 @@ struct ServiceShared {
     std::string publicUrl;
     std::function<int64_t()> clock;
 
-    // A random positive 63-bit number (user ids), safe to call from any request thread.
-    int64_t randomId();
+    // A random positive 63-bit number from a cryptographic generator (user ids: knowing some ids
+    // must not reveal others), safe to call from any request thread.
+    static int64_t randomId();
     // A picture path of the store made into an address under publicUrl; full addresses stay.
     std::string pictureUrl(const std::string& path) const;
 
     // Request threads write one at a time: waiting here is cheaper than colliding on SQLite's
     // write lock, whose busy handler backs off by sleeping.
     std::mutex writeMutex;
-
-private:
-    std::mutex rngMutex_;
-    std::mt19937_64 rng_{std::random_device{}()};
 };
 
 // One request being answered: its body, the caller's user id (0 = guest), a connection and the time.
