@@ -309,3 +309,59 @@ TEST_F(CanvasFixture, VerticalLayoutAndContentSizeFitter) {
         EXPECT_FLOAT_EQ(r->localPosition().x + r->rect().x, -190) << i;
     }
 }
+
+TEST_F(CanvasFixture, HorizontalAlignmentGridAndFittedText) {
+    // Three 50-wide children in a 400-wide row, not stretched: the alignment decides where they sit.
+    struct Case {
+        TextAnchor alignment;
+        float firstLeft;  // in the row's space (pivot centre, so -200 is the left edge)
+    };
+    const Case cases[] = {
+        {TextAnchor::MiddleLeft, -200 + 10},
+        {TextAnchor::MiddleCenter, -200 + 10 + (380 - 170) / 2.0f},
+        {TextAnchor::MiddleRight, -200 + 10 + (380 - 170)},
+    };
+    for (const Case& c : cases) {
+        GameObject* row = box("Row", &canvas->transform(), {0, 0}, {400, 100});
+        auto* group = row->addComponent<HorizontalLayoutGroup>();
+        group->padding = RectOffset{10, 10, 0, 0};
+        group->spacing = 10;
+        group->childAlignment = c.alignment;
+        group->childForceExpandWidth = false;
+        for (int i = 0; i < 3; ++i) {
+            box("Cell", &row->transform(), {0, 0}, {50, 40});
+        }
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(row));
+        RectTransform* first = rt(row->children()[0].get());
+        RectTransform* third = rt(row->children()[2].get());
+        EXPECT_FLOAT_EQ(first->localPosition().x + first->rect().x, c.firstLeft) << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(third->localPosition().x - first->localPosition().x, 120) << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(first->rect().width, 50);  // not controlled: sizes kept
+        row->setActive(false);
+    }
+
+    GameObject* grid = box("Grid", &canvas->transform(), {0, 0}, {320, 10});
+    rt(grid)->setPivot({0.5f, 1});
+    auto* g = grid->addComponent<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->spacing = {10, 5};
+    grid->addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 7; ++i) {
+        GameObject::createUI("Item", &grid->transform());
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(grid));
+    // Three 100-wide cells with 10 between them fill the 320 width: seven items make three rows.
+    RectTransform* fourth = rt(grid->children()[3].get());
+    EXPECT_FLOAT_EQ(fourth->rect().width, 100);
+    EXPECT_FLOAT_EQ(fourth->localPosition().x + fourth->rect().x, -160);  // second row, first column
+    EXPECT_FLOAT_EQ(rt(grid)->rect().height, 3 * 50 + 2 * 5);
+
+    // A label that fits its width to its text.
+    GameObject* label = box("Label", &canvas->transform(), {0, 0}, {10, 40});
+    auto* text = label->addComponent<Text>();
+    text->fontSize = 20;
+    text->setText("借阅须知");
+    label->addComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(label));
+    EXPECT_FLOAT_EQ(rt(label)->rect().width, 80);
+}
