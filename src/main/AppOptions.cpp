@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "main/AppRun.h"
+#include "platform/HostDesktop.h"
 
 namespace app {
 
@@ -28,7 +29,7 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
         ->check(CLI::ExistingDirectory)
         ->group(group);
     cli.add_option("--positioning-host", s.positioningHost,
-                   "Where positions come from (for example a trace file or HOST:PORT of a positioning feed)")
+                   std::string("Where positions come from: ") + platform::DesktopHost::kHostGrammar)
         ->group(group);
     cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
         ->check([](const std::string& v) {

@@ -14,6 +14,7 @@
 #include "map/MapUtil.h"
 #include "net/HttpRequest.h"
 #include "net/UrlUtil.h"
+#include "platform/HostDesktop.h"
 #include "platform/Log.h"
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
@@ -243,6 +244,25 @@ int runApp(const AppSettings& settings) {
     scene::AppUi appUi = scene::buildAppUi(scene::overlayTemplates());
     appUi.manager->Init();
 
+    // The positioning host: its messages are queued for the start of the next frame, like a
+    // native host's.
+    std::unique_ptr<platform::DesktopHost> host;
+    try {
+        platform::HostConfig hostConfig;
+        hostConfig.dataFolder = settings.dataFolder;
+        host = platform::DesktopHost::create(settings.positioningHost, hostConfig);
+    } catch (const platform::HostError& e) {
+        std::cerr << "--positioning-host: " << e.what() << "\n";
+        return 2;
+    }
+    host->setMessageSink([&scene](const std::string& object, const std::string& method,
+                                  const std::string& text) { scene.postMessage(object, method, text); });
+    platform::HostBridge::setCurrent(host.get());
+    struct HostReset {
+        ~HostReset() { platform::HostBridge::setCurrent(nullptr); }
+    } hostReset;
+    auto pollHost = [&] { host->poll(scene.time().time); };
+
     DesktopInput desktop(*display, scene);
     bool open = true;
     if (!display->headless()) {
@@ -254,6 +274,7 @@ int runApp(const AppSettings& settings) {
         options.frameRate = settings.frameRate;
         options.shotsDir = settings.shotsDir;
         ui::ScriptRunner runner(scene, &renderer, options);
+        runner.beforeFrame = pollHost;
         if (!display->headless()) {
             runner.afterFrame = [&] {
                 open = desktop.pump() && open;
@@ -281,6 +302,7 @@ int runApp(const AppSettings& settings) {
             dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
         }
         last = now;
+        pollHost();
         scene.tick(dt);
         renderer.draw(scene);
         if (!display->headless()) {

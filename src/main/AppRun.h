@@ -16,7 +16,7 @@ struct AppSettings {
     std::string caFile;           // empty: the system's certificate store
     std::string dataFolder;       // preferences and persistent data
     std::string mapFolder;        // empty: the built-in building
-    std::string positioningHost;  // where positions come from (read by the positioning bridge)
+    std::string positioningHost;  // where positions come from (DesktopHost text; empty: none)
     std::string script;           // automation script; empty: run interactively
     std::string shotsDir;         // where the script's shots go
     long maxFrames = 0;           // stop after this many frames (0: run until closed)

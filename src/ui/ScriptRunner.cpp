@@ -210,6 +210,9 @@ ScriptRunner::ScriptRunner(engine::Scene& scene, render::FrameRenderer* renderer
     : scene_(scene), renderer_(renderer), options_(std::move(options)) {}
 
 void ScriptRunner::frame() {
+    if (beforeFrame) {
+        beforeFrame();
+    }
     scene_.tick(1.0 / options_.frameRate);
     if (afterFrame) {
         afterFrame();

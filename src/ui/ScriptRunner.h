@@ -56,7 +56,9 @@ public:
     // printing, to `out`, the line, what was expected and what was found.
     int run(const std::vector<ScriptCommand>& commands, std::ostream& out);
 
-    // Called after every frame the script runs (a window presents and reads its events here).
+    // Called before and after every frame the script runs (the host delivers its messages before;
+    // a window presents and reads its events after).
+    std::function<void()> beforeFrame;
     std::function<void()> afterFrame;
 
     // The object a script names: a '/'-separated path from a root object (active objects only),
