@@ -185,6 +185,11 @@ void AppService::start() {
     while (!shared_->publicUrl.empty() && shared_->publicUrl.back() == '/') {
         shared_->publicUrl.pop_back();
     }
+    bool loopback = options_.bind == "127.0.0.1" || options_.bind == "::1" || options_.bind == "localhost";
+    if (!loopback && options_.certFile.empty()) {
+        ServiceLog::error("serving plain HTTP on " + options_.bind +
+                          ": user ids travel unencrypted; give --cert and --key for HTTPS");
+    }
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!server_->is_running()) {
