@@ -93,6 +93,18 @@ TEST_F(RouteCommand, JsonGivesThePiecesOfEachFloor) {
     EXPECT_GT(first["metres"].get<int>(), 0);
 }
 
+TEST_F(RouteCommand, PreferenceChoosesTheFloorLink) {
+    for (const char* prefer : {"stairs", "elevator"}) {
+        CommandRun r = shelfguide({"route", "--map", kMap.string(), "--floor", "1", "--at", "0,-2.4333",
+                                   "--to", "LZ3F005", "--prefer", prefer, "--json"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["link"], prefer);
+    }
+    CommandRun bad = shelfguide({"route", "--map", kMap.string(), "--floor", "1", "--at", "0,0", "--to",
+                                 "LZ3F005", "--prefer", "lift"});
+    EXPECT_NE(bad.status, 0);
+}
+
 TEST_F(RouteCommand, FailuresSayWhyAndExitWithOne) {
     struct Case {
         std::vector<std::string> args;
