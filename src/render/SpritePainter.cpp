@@ -77,7 +77,12 @@ void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
         dst.h = -dst.h;
         flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_VERTICAL);
     }
-    SDL_RenderCopyExF(renderer_, texture, &source, &dst, quad.angle, nullptr, flip);
+    // The plain copy is much cheaper on the software renderer; rotation and mirroring need the other.
+    if (quad.angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, &source, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, &source, &dst, quad.angle, nullptr, flip);
+    }
 }
 
 void SpritePainter::endFrame() {

@@ -149,7 +149,11 @@ void TextPainter::blit(const Entry& entry, const TextDraw& label) const {
                   static_cast<float>(entry.width) * label.scaleX,
                   static_cast<float>(entry.height) * label.scaleY};
     SDL_FPoint centre{cx - dst.x, cy - dst.y};
-    SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, label.angle, &centre, SDL_FLIP_NONE);
+    if (label.angle == 0) {
+        SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, label.angle, &centre, SDL_FLIP_NONE);
+    }
 }
 
 void TextPainter::draw(const TextDraw& label) {

@@ -13,6 +13,7 @@
 #include "toolkit/InputField.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
+#include "toolkit/UiRegistry.h"
 
 namespace render {
 
@@ -90,63 +91,66 @@ UiPainter::UiPainter(SDL_Renderer* renderer) : renderer_(renderer), sprites_(ren
 void UiPainter::paint(const engine::Scene& scene) {
     drawn_ = 0;
     toolkit::LayoutRebuilder::RebuildScene(scene);
-    toolkit::forEachCanvasObject(scene, [this](const toolkit::CanvasVisit& v) {
+    const toolkit::UiRegistry& registry = toolkit::UiRegistry::of(scene);
+    toolkit::forEachCanvasObject(scene, [this, &registry](const toolkit::CanvasVisit& v) {
         if (v.clip.empty()) {
             return false;  // masked away entirely
         }
         if (v.alpha <= 0) {
             return false;
         }
-        auto* rt = dynamic_cast<engine::RectTransform*>(&v.object->transform());
-        if (rt == nullptr) {
+        const auto* graphics = registry.graphicsOf(*v.object);
+        if (graphics == nullptr) {
             return true;
         }
-        for (const auto& component : v.object->components()) {
-            auto* graphic = dynamic_cast<toolkit::Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->isActiveAndEnabled()) {
-                continue;
-            }
-            const ScreenBox box = screenBox(*rt);
-            setClip(renderer_, v.clip);
-            toolkit::Color color = graphic->color;
-            color.a = faded(color.a, v.alpha);
+        const auto* rt = static_cast<const engine::RectTransform*>(&v.object->transform());
+        const ScreenBox box = screenBox(*rt);
+        setClip(renderer_, v.clip);
+        for (toolkit::Graphic* graphic : *graphics) {
             // A widget held down shows its pressed tint on its target graphic.
-            for (auto* selectable : v.object->getComponents<toolkit::Selectable>()) {
-                if (selectable->targetGraphic == graphic && selectable->isPressed()) {
-                    color = color * selectable->pressedColor;
+            toolkit::Color color = graphic->color * graphic->stateTint;
+            color.a = faded(color.a, v.alpha);
+            switch (graphic->kind()) {
+                case toolkit::Graphic::Kind::Text: {
+                    auto* text = static_cast<toolkit::Text*>(graphic);
+                    TextDraw label;
+                    label.text = text->text();
+                    label.richText = text->supportRichText;
+                    label.style = text->style();
+                    label.x = box.x;
+                    label.y = box.y;
+                    label.width = box.width;
+                    label.height = box.height;
+                    label.angle = box.angle;
+                    label.alpha = faded(255, v.alpha);
+                    text_.draw(label);
+                    drawCaret(*text, box, v.alpha);
+                    break;
                 }
-            }
-            if (auto* text = dynamic_cast<toolkit::Text*>(graphic)) {
-                TextDraw label;
-                label.text = text->text();
-                label.richText = text->supportRichText;
-                label.style = text->style();
-                label.x = box.x;
-                label.y = box.y;
-                label.width = box.width;
-                label.height = box.height;
-                label.angle = box.angle;
-                label.alpha = faded(255, v.alpha);
-                text_.draw(label);
-                drawCaret(*text, box, v.alpha);
-            } else if (auto* image = dynamic_cast<toolkit::Image*>(graphic)) {
-                QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color};
-                const toolkit::Sprite* sprite = image->sprite.get();
-                if (image->preserveAspect && sprite != nullptr && sprite->rectSize.y > 0 && box.height > 0) {
-                    const float f = sprite->rectSize.x / sprite->rectSize.y;
-                    const float w = std::min(box.width, box.height * f);
-                    const float h = w / f;
-                    quad.x += (box.width - w) / 2;
-                    quad.y += (box.height - h) / 2;
-                    quad.width = w;
-                    quad.height = h;
+                case toolkit::Graphic::Kind::Image: {
+                    auto* image = static_cast<toolkit::Image*>(graphic);
+                    QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color};
+                    const toolkit::Sprite* sprite = image->sprite.get();
+                    if (image->preserveAspect && sprite != nullptr && sprite->rectSize.y > 0 &&
+                        box.height > 0) {
+                        const float f = sprite->rectSize.x / sprite->rectSize.y;
+                        const float w = std::min(box.width, box.height * f);
+                        const float h = w / f;
+                        quad.x += (box.width - w) / 2;
+                        quad.y += (box.height - h) / 2;
+                        quad.width = w;
+                        quad.height = h;
+                    }
+                    sprites_.draw(quad, sprite);
+                    break;
                 }
-                sprites_.draw(quad, sprite);
-            } else if (auto* raw = dynamic_cast<toolkit::RawImage*>(graphic)) {
-                QuadDraw quad{box.x, box.y, box.width, box.height, box.angle, color, raw->uvMin, raw->uvMax};
-                sprites_.draw(quad, raw->texture.get());
-            } else {
-                continue;
+                case toolkit::Graphic::Kind::RawImage: {
+                    auto* raw = static_cast<toolkit::RawImage*>(graphic);
+                    QuadDraw quad{box.x,     box.y, box.width,  box.height,
+                                  box.angle, color, raw->uvMin, raw->uvMax};
+                    sprites_.draw(quad, raw->texture.get());
+                    break;
+                }
             }
             ++drawn_;
         }

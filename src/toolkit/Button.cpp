@@ -18,12 +18,19 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
+void Selectable::setPressed(bool pressed) {
+    pressed_ = pressed;
+    if (targetGraphic != nullptr) {
+        targetGraphic->stateTint = pressed ? pressedColor : colors::white;
+    }
+}
+
 void Selectable::OnPointerDown(PointerEventData& /*e*/) {
-    pressed_ = IsInteractable();
+    setPressed(IsInteractable());
 }
 
 void Selectable::OnPointerUp(PointerEventData& /*e*/) {
-    pressed_ = false;
+    setPressed(false);
 }
 
 void Button::OnPointerClick(PointerEventData& /*e*/) {

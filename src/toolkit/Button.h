@@ -24,9 +24,10 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
-    void OnDisable() override { pressed_ = false; }
+    void OnDisable() override { setPressed(false); }
 
 private:
+    void setPressed(bool pressed);
     bool pressed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "toolkit/Canvas.h"
 
 #include "engine/RectTransform.h"
+#include "toolkit/UiRegistry.h"
 
 namespace toolkit {
 
@@ -12,6 +13,22 @@ engine::GameObject* Canvas::createScreenCanvas(const std::string& name, int sort
     rt->setAnchoredPosition({kCanvasWidth / 2, kCanvasHeight / 2});
     root->addComponent<Canvas>()->sortingOrder = sortingOrder;
     return root;
+}
+
+void CanvasGroup::OnEnable() {
+    UiRegistry::of(scene()).groups.insert(&gameObject());
+}
+
+void CanvasGroup::OnDisable() {
+    UiRegistry::of(scene()).groups.erase(&gameObject());
+}
+
+void RectMask2D::OnEnable() {
+    UiRegistry::of(scene()).masks.insert(&gameObject());
+}
+
+void RectMask2D::OnDisable() {
+    UiRegistry::of(scene()).masks.erase(&gameObject());
 }
 
 void stretchToParent(engine::GameObject& object) {

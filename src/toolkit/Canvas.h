@@ -25,10 +25,17 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 // Clips the drawing and the touches of its children to its own rectangle (scroll viewports).
-class RectMask2D : public engine::Component {};
+class RectMask2D : public engine::Component {
+public:
+    void OnEnable() final;
+    void OnDisable() final;
+};
 
 // Stretches a UI object over its parent's whole rectangle.
 void stretchToParent(engine::GameObject& object);

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Graphic.h"
+#include "toolkit/UiRegistry.h"
 
 namespace toolkit {
 
@@ -27,7 +28,8 @@ void visitTree(engine::GameObject& object, CanvasVisit parent,
     }
     CanvasVisit here = parent;
     here.object = &object;
-    if (auto* group = object.getComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+    const UiRegistry& reg = UiRegistry::of(object.scene());
+    if (auto* group = reg.groups.count(&object) != 0 ? object.getComponent<CanvasGroup>() : nullptr) {
         here.alpha *= group->alpha;
         here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
         here.interactable = here.interactable && group->interactable;
@@ -35,7 +37,7 @@ void visitTree(engine::GameObject& object, CanvasVisit parent,
     if (!visit(here)) {
         return;
     }
-    if (auto* mask = object.getComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
+    if (reg.masks.count(&object) != 0) {
         if (auto* rt = dynamic_cast<engine::RectTransform*>(&object.transform())) {
             engine::Vector3 corners[4];
             rt->worldCorners(corners);
@@ -130,8 +132,12 @@ Graphic* EventSystem::raycast(engine::Vector2 position) const {
         if (!v.blocksRaycasts) {
             return true;
         }
-        for (auto* g : v.object->getComponents<Graphic>()) {
-            if (g->raycastTarget && g->isActiveAndEnabled() && v.clip.contains(position)) {
+        const auto* graphics = UiRegistry::of(scene()).graphicsOf(*v.object);
+        if (graphics == nullptr) {
+            return true;
+        }
+        for (Graphic* g : *graphics) {
+            if (g->raycastTarget && v.clip.contains(position)) {
                 if (auto* rt = g->rectTransform(); rt != nullptr && rectContains(*rt, position)) {
                     top = g;
                 }

@@ -12,6 +12,7 @@ namespace toolkit {
 // plain coloured rectangle.
 class Image : public Graphic {
 public:
+    Image() : Graphic(Kind::Image) {}
     std::shared_ptr<Sprite> sprite;
     // Keeps the sprite's proportions inside the rectangle instead of stretching it.
     bool preserveAspect = false;
@@ -23,6 +24,7 @@ public:
 // Shows a picture's texture (any part of it, by uvRect) over its rectangle.
 class RawImage : public Graphic {
 public:
+    RawImage() : Graphic(Kind::RawImage) {}
     std::shared_ptr<Sprite> texture;
     // Part of the texture shown, in 0..1 units from its lower-left corner.
     engine::Vector2 uvMin{0, 0};

@@ -1,11 +1,13 @@
 #include "toolkit/Layout.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
+#include "toolkit/UiRegistry.h"
 
 namespace toolkit {
 
@@ -278,12 +280,38 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform& root) {
     layoutAxis(root.gameObject(), 1);
 }
 
+void LayoutController::OnEnable() {
+    UiRegistry::of(scene()).layouts.push_back(this);
+}
+
+void LayoutController::OnDisable() {
+    auto& list = UiRegistry::of(scene()).layouts;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 void LayoutRebuilder::RebuildScene(const engine::Scene& scene) {
-    for (const auto& root : scene.roots()) {
-        if (root->getComponent<Canvas>() != nullptr) {
-            if (auto* rt = rectOf(*root)) {
-                ForceRebuildLayoutImmediate(*rt);
-            }
+    const auto& controllers = UiRegistry::of(scene).layouts;
+    if (controllers.empty()) {
+        return;
+    }
+    // Lay out from the outermost objects that hold a controller; each pass covers its subtree.
+    std::unordered_set<const engine::GameObject*> holders;
+    for (const engine::Component* c : controllers) {
+        holders.insert(&c->gameObject());
+    }
+    std::vector<engine::GameObject*> roots;
+    for (const engine::GameObject* h : holders) {
+        bool nested = false;
+        for (const engine::GameObject* p = h->parent(); p != nullptr && !nested; p = p->parent()) {
+            nested = holders.count(p) != 0;
+        }
+        if (!nested) {
+            roots.push_back(const_cast<engine::GameObject*>(h));
+        }
+    }
+    for (engine::GameObject* root : roots) {
+        if (auto* rt = rectOf(*root)) {
+            ForceRebuildLayoutImmediate(*rt);
         }
     }
 }

@@ -20,8 +20,16 @@ struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// Base of the components that size or place rectangles (groups, fitters); the layout pass
+// visits only the subtrees that hold one.
+class LayoutController : public engine::Component {
+public:
+    void OnEnable() final;
+    void OnDisable() final;
+};
+
 // Places the active children of its object one after another, down (vertical) or across.
-class HorizontalOrVerticalLayoutGroup : public engine::Component {
+class HorizontalOrVerticalLayoutGroup : public LayoutController {
 public:
     RectOffset padding;
     float spacing = 0;
@@ -51,7 +59,7 @@ public:
 };
 
 // Places children in fixed-size cells, row by row from the upper left.
-class GridLayoutGroup : public engine::Component {
+class GridLayoutGroup : public LayoutController {
 public:
     RectOffset padding;
     engine::Vector2 cellSize{100, 100};
@@ -60,7 +68,7 @@ public:
 };
 
 // Sizes its own rectangle to what its content wants, along the axes asked.
-class ContentSizeFitter : public engine::Component {
+class ContentSizeFitter : public LayoutController {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;

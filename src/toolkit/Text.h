@@ -27,7 +27,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // through fontconfig (falling back to the Chinese family), and the sizes the text wants.
 class Text : public Graphic {
 public:
-    Text() { color = colors::black; }
+    Text() : Graphic(Kind::Text) { color = colors::black; }
 
     const std::string& text() const { return text_; }
     void setText(std::string value) { text_ = std::move(value); }
