@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
                                                "application/json");
                 Json reply = opened ? Json::parse(opened->body, nullptr, false) : Json();
                 users[w] = reply.is_object() && reply["data"].is_number() ? reply["data"].get<int64_t>() : 0;
+                // Warm the connection and the page caches before the clock starts, as for the baseline.
+                for (const std::string& word : scenario.words) {
+                    Json body = {{"pageNum", 1},
+                                 {"pageSize", 100},
+                                 {"searchWord", word},
+                                 {"searchWay", scenario.wayText}};
+                    clients[w]->Post("/app/book", {{"APPUSERID", std::to_string(users[w])}}, body.dump(),
+                                     "application/json;charset=utf-8");
+                }
             },
             [&](size_t w, size_t i) {
                 Json body = {{"pageNum", 1},
@@ -145,7 +154,13 @@ int main(int argc, char** argv) {
         shared.publicUrl = app.baseUrl();
         auto direct = servicebench::runLoad(
             workers, std::chrono::seconds(seconds),
-            [&](size_t w) { connections[w] = std::make_unique<service::Db>(options.db.string()); },
+            [&](size_t w) {
+                connections[w] = std::make_unique<service::Db>(options.db.string());
+                for (const std::string& word : scenario.words) {
+                    service::searchBooks(*connections[w], shared, scenario.way, word,
+                                         service::PageRequest{1, 100});
+                }
+            },
             [&](size_t w, size_t i) {
                 service::PageRequest page{1, 100};
                 Json found = service::searchBooks(*connections[w], shared, scenario.way,
