@@ -92,6 +92,24 @@ TEST(RouteStartNode, SkipsANodeBehindAWall) {
     EXPECT_EQ(RoadNodeUtil::GetRoadNode()->strNodeName(), "N1");
 }
 
+// The sightline to the nearest node crosses an axis-parallel wall on a slant, where a rounded crossing
+// point rarely lies exactly on the wall's line: the wall must still block it.
+TEST(RouteStartNode, SlantedSightlinesThroughAWallAreBlocked) {
+    const float starts[][2] = {{0.3f, 0.1f}, {0.37f, 0.23f}, {1.11f, 0.41f}, {0.71f, 0.13f}};
+    for (const auto& at : starts) {
+        std::vector<Pt> pts = {{"Behind", at[0] + 0.7f, 1.9f, {"Clear"}},
+                               {"Clear", at[0], at[1] - 2.2f, {"Behind"}}};
+        // A thin wall from x 0 to 3 between y 1.0 and 1.0001.
+        Building b({}, pts, {}, {{{0, 1.0f}, {3, 1.0f}, {3, 1.0001f}, {0, 1.0001f}}});
+        PlayerControll* marker = b.standAt(2, at[0], at[1]);
+        std::vector<ResultNearRoad> near = RoadNodeUtil::getNearRoad(marker->transform(), 2);
+        ASSERT_EQ(near.size(), 2u);
+        ASSERT_LT(near[0].dis, near[1].dis);  // "Behind" is the nearer one
+        ASSERT_NE(RoadNodeUtil::GetRoadNode(), nullptr);
+        EXPECT_EQ(RoadNodeUtil::GetRoadNode()->strNodeName(), "Clear") << at[0] << "," << at[1];
+    }
+}
+
 TEST(RouteStartNode, AllBlockedGivesTheNearest) {
     std::vector<Pt> pts = {{"N1", 1, 1.5f, {}}, {"N2", 1.5f, 2, {}}};
     Building b({}, pts, {}, {{{0, 0.9f}, {2, 0.9f}, {2, 1}, {0, 1}}});
