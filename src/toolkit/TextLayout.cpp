@@ -51,12 +51,13 @@ struct Line {
 std::vector<Line> breakLines(const std::vector<Item>& items, float maxWidth) {
     std::vector<Line> lines;
     size_t begin = 0;
-    while (begin <= items.size()) {
+    // Every pass ends one line and moves `begin` forward (a line break, a wrap, or the end).
+    while (true) {
         float width = 0;
         size_t i = begin;
         size_t lastBreak = std::numeric_limits<size_t>::max();  // end of the line if broken there
         float widthAtBreak = 0;
-        size_t next = items.size() + 1;
+        size_t next = items.size();
         bool ended = false;
         for (; i < items.size(); ++i) {
             const Item& it = items[i];
@@ -96,9 +97,6 @@ std::vector<Line> breakLines(const std::vector<Item>& items, float maxWidth) {
             break;
         }
         begin = next;
-        if (begin == items.size() + 1) {
-            break;
-        }
     }
     return lines;
 }

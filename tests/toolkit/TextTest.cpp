@@ -149,3 +149,25 @@ TEST(TextLayout, PreferredSizesAndAlignment) {
     style.align = HorizontalAlign::Right;
     EXPECT_FLOAT_EQ(layoutText(parseRichText("中"), style, 100, 100).glyphs[0].x, 80);
 }
+
+TEST(TextLayout, LineCountsOfEdgeCases) {
+    TextStyle style;
+    style.size = 20;
+    struct Case {
+        const char* text;
+        float width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"", 100, 1},
+        {"\n", 100, 2},
+        {"a\n\nb", 100, 3},
+        {"          ", 30, 1},  // spaces never force a wrap
+        {"   一二三四五六", 50, 4},
+        {"一二三", 0, 3},  // a box narrower than one character still puts one on each line
+        {"one two three", 1e9f, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layoutText(parseRichText(c.text), style, c.width, 0).lines, c.lines) << c.text;
+    }
+}
