@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/Component.h"
@@ -7,10 +8,14 @@
 #include "engine/Template.h"
 #include "route/LineJson.h"
 
-// A flat strip of a drawn route: a sprite of adjustable size lying in the floor plane.
+// A flat strip of a drawn route: a sprite of adjustable size lying in the floor plane, its height along
+// the object's local +y (the run's direction once rotated).
 class LineStrip : public engine::Component {
 public:
     engine::Vector2 size;  // width across the route, height along it (scene units)
+
+    // The strip's world quad for a painter: lower left, upper left, upper right, lower right.
+    std::array<engine::Vector3, 4> worldCorners() const;
 };
 
 // The line object of one drawn route piece: one strip per straight run.

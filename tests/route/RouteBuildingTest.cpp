@@ -245,6 +245,23 @@ TEST(RouteDrawing, SameKindLineIsReusedOnlyForTheSamePiece) {
     ASSERT_EQ(second->lineJson().size(), 2u);  // A-B, then the turn to D
     EXPECT_FLOAT_EQ(second->lineJson()[1].angle.z, 0);
     EXPECT_EQ(second->transform().childCount(), 2);
+
+    // The first strip lies along A-B: centre (1, 0), rotated to +x, 2.1 long and 0.1 wide.
+    LineStrip* strip = second->transform().child(0)->gameObject().getComponent<LineStrip>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FLOAT_EQ(strip->size.x, 0.1f);
+    EXPECT_FLOAT_EQ(strip->size.y, 2.1f);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (engine::Vector3 c : strip->worldCorners()) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    EXPECT_NEAR(minX, -0.05f, 1e-4);
+    EXPECT_NEAR(maxX, 2.05f, 1e-4);
+    EXPECT_NEAR(minY, -0.05f, 1e-4);
+    EXPECT_NEAR(maxY, 0.05f, 1e-4);
 }
 
 TEST(RouteDrawing, FollowingCountsTheRemainingLengthAndArrives) {
