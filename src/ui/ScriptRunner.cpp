@@ -349,6 +349,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         frame();
     } else if (c.verb == "shot") {
         if (options_.shotsDir.empty() || renderer_ == nullptr) {
+            platform::Log::info("shot " + c.args[0] + " skipped: no --shots folder");
             return {};
         }
         renderer_->draw(scene_);
