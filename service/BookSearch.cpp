@@ -62,8 +62,10 @@ Json searchText(Db& db, const ServiceShared& shared, const char* column, const s
         sql = std::string("SELECT ") + kBookColumns + " FROM books_fts f JOIN books b ON b.recno = f.rowid " +
               "WHERE books_fts MATCH ?1 " + order + "f.rank, b.recno LIMIT ?4 OFFSET ?5";
     } else {
-        sql = std::string("SELECT ") + kBookColumns + " FROM books b WHERE b." + col +
-              " LIKE ?1 ESCAPE '\\' " + order + "length(b." + col + "), b.recno LIMIT ?4 OFFSET ?5";
+        // The LIKE runs over the column's index (a covering scan); only the matching rows are read.
+        sql = std::string("SELECT ") + kBookColumns +
+              " FROM books b WHERE b.recno IN (SELECT recno FROM books WHERE " + col +
+              " LIKE ?1 ESCAPE '\\') " + order + "length(b." + col + "), b.recno LIMIT ?4 OFFSET ?5";
     }
     auto stmt = db.prepare(sql);
     if (length >= 3) {

@@ -29,6 +29,9 @@ CREATE TABLE IF NOT EXISTS books(
   summary TEXT NOT NULL, preview TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS books_isbn ON books(isbn);
 CREATE INDEX IF NOT EXISTS books_classno ON books(classno);
+-- Texts too short for the trigram index are matched by scanning these instead of whole rows.
+CREATE INDEX IF NOT EXISTS books_title ON books(title);
+CREATE INDEX IF NOT EXISTS books_author ON books(author);
 CREATE VIRTUAL TABLE IF NOT EXISTS books_fts USING fts5(
   title, author, content='books', content_rowid='recno', tokenize='trigram');
 
