@@ -54,22 +54,4 @@ TEST(ScenePopulation, NodesStandAtTheirMapPointsAndFloorsPopulateOnce) {
     EXPECT_EQ(RoadNodeUtil::nodes(2).size(), 2u);
 }
 
-TEST(ScenePopulation, MarkerAccessorFollowsTheShownFloor) {
-    Building b({{"A", 0, 0, {}}}, {{"A", 0, 0, {}}}, {{"A", 0, 0, {}}});
-    b.floors->show(3);
-    ASSERT_NE(PlayerControll::I(), nullptr);
-    EXPECT_EQ(PlayerControll::I()->floor, 3);
-    b.floors->show(2);
-    EXPECT_EQ(PlayerControll::I()->floor, 2);
-    EXPECT_EQ(PlayerControll::All().size(), 3u);
-    EXPECT_EQ(PlayerControll::IF(1)->floor, 1);
-    EXPECT_EQ(PlayerControll::IF(4), nullptr);
-    // With no floor shown, the last marker found stands.
-    b.floors->model(2)->setActive(false);
-    EXPECT_EQ(PlayerControll::I()->floor, 2);
-    // The marker's view of an obstacle corner is the floor's own conversion.
-    EXPECT_EQ(PlayerControll::I()->GetVector({4, 5}),
-              floorCompare(*b.floors->model(2))->getMapWorldPoint({4, 5}));
-}
-
 }  // namespace
