@@ -48,7 +48,7 @@ public:
     static std::vector<RoadNode*> nodes(int floor);
     // Floors in the order their first node registered.
     static std::vector<int> floors();
-    // The floor's planner nodes in creation order (also kept as the list last handed to the planner).
+    // The floor's planner nodes in creation order.
     static std::vector<const NavigationUtil::Node*> nodeList(int floor);
     // The floor's planner graph, compiled once and rebuilt when a node joins the floor.
     static const NavigationUtil::Graph& graph(int floor);
