@@ -14,6 +14,7 @@
 #include "toolkit/Layout.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
+#include "toolkit/UiRegistry.h"
 
 using namespace toolkit;
 using engine::GameObject;
@@ -334,8 +335,10 @@ TEST_F(CanvasFixture, HorizontalAlignmentGridAndFittedText) {
         LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(row));
         RectTransform* first = rt(row->children()[0].get());
         RectTransform* third = rt(row->children()[2].get());
-        EXPECT_FLOAT_EQ(first->localPosition().x + first->rect().x, c.firstLeft) << static_cast<int>(c.alignment);
-        EXPECT_FLOAT_EQ(third->localPosition().x - first->localPosition().x, 120) << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(first->localPosition().x + first->rect().x, c.firstLeft)
+            << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(third->localPosition().x - first->localPosition().x, 120)
+            << static_cast<int>(c.alignment);
         EXPECT_FLOAT_EQ(first->rect().width, 50);  // not controlled: sizes kept
         row->setActive(false);
     }
@@ -364,4 +367,35 @@ TEST_F(CanvasFixture, HorizontalAlignmentGridAndFittedText) {
     label->addComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     LayoutRebuilder::ForceRebuildLayoutImmediate(*rt(label));
     EXPECT_FLOAT_EQ(rt(label)->rect().width, 80);
+}
+
+TEST(UiRegistry, ForgetsWidgetsOfAClosedScene) {
+    const engine::Scene* address = nullptr;
+    {
+        engine::Scene scene;
+        address = &scene;
+        GameObject* canvas = Canvas::createScreenCanvas("Canvas");
+        GameObject* o = box("Image", &canvas->transform(), {0, 0}, {10, 10});
+        o->addComponent<Image>();
+        o->addComponent<CanvasGroup>();
+        o->addComponent<VerticalLayoutGroup>();
+        GameObject* hidden = box("Hidden", &canvas->transform(), {0, 0}, {10, 10});
+        hidden->addComponent<Image>();
+        hidden->setActive(false);
+        // Plain objects without a rectangle are never drawn.
+        GameObject::create("Plain")->addComponent<Image>();
+        const UiRegistry& reg = UiRegistry::of(scene);
+        EXPECT_EQ(reg.graphics.size(), 1u);
+        EXPECT_EQ(reg.groups.size(), 1u);
+        EXPECT_EQ(reg.layouts.size(), 1u);
+        o->getComponent<Image>()->setEnabled(false);
+        EXPECT_TRUE(reg.graphics.empty());
+        o->getComponent<Image>()->setEnabled(true);
+        engine::Scene::resetCurrent();
+    }
+    // A new scene may reuse the address; nothing of the old one is left behind.
+    const UiRegistry& old = UiRegistry::of(*address);
+    EXPECT_TRUE(old.graphics.empty());
+    EXPECT_TRUE(old.groups.empty());
+    EXPECT_TRUE(old.layouts.empty());
 }
