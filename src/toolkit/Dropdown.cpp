@@ -108,6 +108,18 @@ void Dropdown::Hide() {
     list_.reset();
 }
 
+void Dropdown::OnDeselect() {
+    engine::GameObject* list = list_.get();
+    EventSystem* es = EventSystem::current();
+    engine::GameObject* now = es != nullptr ? es->selected() : nullptr;
+    for (engine::GameObject* g = now; g != nullptr; g = g->parent()) {
+        if (g == list) {
+            return;  // an option of the list was touched: it chooses and closes the list itself
+        }
+    }
+    Hide();
+}
+
 void Dropdown::OnPointerClick(PointerEventData& /*e*/) {
     if (isExpanded()) {
         Hide();

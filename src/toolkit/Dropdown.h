@@ -40,6 +40,8 @@ public:
     engine::GameObject* listObject() const { return list_.get(); }
 
     void OnPointerClick(PointerEventData& e) override;
+    // A touch anywhere but the list closes it.
+    void OnDeselect() override;
     void OnDisable() override { Hide(); }
 
 private:

@@ -265,6 +265,12 @@ TEST_F(CanvasFixture, DropdownOpensChoosesAndCloses) {
     EXPECT_FALSE(drop->isExpanded());
     EXPECT_EQ(drop->value(), 2);
     EXPECT_EQ(drop->captionText->text(), "B 哲学");
+    // Open again, then touch beside it: the list closes and nothing is chosen.
+    tap({375, 667});
+    ASSERT_TRUE(drop->isExpanded());
+    tap({700, 1200});
+    EXPECT_FALSE(drop->isExpanded());
+    EXPECT_EQ(drop->value(), 2);
     drop->SetValueWithoutNotify(0);
     drop->setValue(99);
     EXPECT_EQ(drop->value(), 2);
