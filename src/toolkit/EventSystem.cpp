@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Graphic.h"
+#include "toolkit/Layout.h"
 #include "toolkit/UiRegistry.h"
 
 namespace toolkit {
@@ -124,6 +125,10 @@ void EventSystem::Update() {
     if (!input.inputString().empty()) {
         textInput(input.inputString());
     }
+}
+
+void EventSystem::LateUpdate() {
+    LayoutRebuilder::RebuildScene(scene());
 }
 
 Graphic* EventSystem::raycast(engine::Vector2 position) const {

@@ -73,6 +73,8 @@ public:
     void Awake() override;
     // Feeds the frame's touches and typed text from the scene's input to the widgets.
     void Update() override;
+    // Runs the layout pass once a frame, drawn or not, so the next frame sees laid-out sizes.
+    void LateUpdate() override;
 
     void pointerDown(int pointerId, engine::Vector2 position);
     void pointerMove(int pointerId, engine::Vector2 position);

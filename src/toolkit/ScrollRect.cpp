@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "toolkit/Layout.h"
 
 namespace toolkit {
 
@@ -108,6 +109,7 @@ void ScrollRect::syncScrollbar() {
                                       ? std::clamp(view->rect().height / contentHeight, 0.0f, 1.0f)
                                       : 1;
         verticalScrollbar->value = now.y;
+        verticalScrollbar->UpdateHandle();
     }
     if (!(now == lastNormalized_)) {
         lastNormalized_ = now;
@@ -116,6 +118,10 @@ void ScrollRect::syncScrollbar() {
 }
 
 void ScrollRect::LateUpdate() {
+    // The content's size must be current before it is clamped (rows may have come this frame).
+    if (content != nullptr) {
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    }
     // A dragged scroll bar moves the content.
     if (verticalScrollbar != nullptr && lastNormalized_.y >= 0 &&
         verticalScrollbar->value != lastNormalized_.y) {
@@ -147,7 +153,7 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     SetValue(value + e.delta.y / travel);
 }
 
-void Scrollbar::LateUpdate() {
+void Scrollbar::UpdateHandle() {
     if (handleRect == nullptr) {
         return;
     }

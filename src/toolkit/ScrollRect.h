@@ -54,8 +54,10 @@ public:
     Event<float> onValueChanged;
 
     void SetValue(float v);
+    // Places the handle for the current value and size.
+    void UpdateHandle();
     void OnDrag(PointerEventData& e) override;
-    void LateUpdate() override;
+    void LateUpdate() override { UpdateHandle(); }
 };
 
 }  // namespace toolkit

@@ -12,11 +12,13 @@
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
 #include "scene/ui/AppUi.h"
+#include "scene/ui/Widgets.h"
 #include "ui/LoadingMgr.h"
 #include "ui/ScriptRunner.h"
 #include "ui/TotalViewMgr.h"
 
 using namespace e2e;
+namespace UI = orvane::tessalyframe::UI;
 
 namespace {
 
@@ -110,6 +112,60 @@ TEST_F(AppFixture, LockedLoadingOverlayCoversTheScreenAndTakesTheTouches) {
     EXPECT_EQ(ui.manager->liveWindow("NoNetWindow"), nullptr);
     Frame unlocked = shot("loading_unlocked");
     EXPECT_GT(unlocked.count(315, 607, 435, 727, blue), 500);
+}
+
+namespace {
+
+// A window like the search results: a search box over a scrolling list of 30 titled rows.
+engine::GameObject* buildListWindow(engine::Transform* parent) {
+    engine::GameObject* root = scene::fullObject("ListWindow", parent);
+    scene::addImage(root, toolkit::colors::white);
+    engine::GameObject* search = scene::uiObject("Search", &root->transform(), {0, 580}, {690, 80});
+    scene::addInputField(search, "请输入书名、作者或ISBN", 28, toolkit::Color::rgb(0xF0F1F4));
+    engine::GameObject* list = scene::uiObject("List", &root->transform(), {0, -60}, {690, 1100});
+    toolkit::ScrollRect* scroll = scene::addScrollView(list, 10);
+    for (int i = 0; i < 30; ++i) {
+        engine::GameObject* row = engine::GameObject::createUI("Row" + std::to_string(i), scroll->content);
+        scene::rectOf(row)->setSizeDelta({0, 100});
+        scene::addImage(row, toolkit::Color::rgb(i % 2 == 0 ? 0xE3ECFB : 0xFFFFFF));
+        scene::addLabel(row, "第" + std::to_string(i + 1) + "条 中国图书馆分类法", 30, toolkit::colors::black,
+                        toolkit::TextAnchor::MiddleLeft);
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST_F(AppFixture, ScrollingListAndSearchBoxFromTheWidgetBuilders) {
+    UI::Template list;
+    list.mName = "ListWindow";
+    list.uIType = UI::UIType::Window;
+    list.objTemplate = engine::Template(buildListWindow);
+    ui.manager->templates.push_back(list);
+    ASSERT_EQ(run("open ListWindow\nframes 2\nshot list_top\n"
+                  "type Canvas/WindowRoot/ListWindow/Search 三体\n"
+                  "drag 375,1000 375,400 0.3\nframes 2\nshot list_scrolled\n"
+                  "expect-text Canvas/WindowRoot/ListWindow/Search/Text 三体\n"),
+              0);
+    Frame top = shot("list_top");
+    Frame scrolled = shot("list_scrolled");
+    ASSERT_TRUE(top && scrolled);
+    // The placeholder shows grey hint text, then gives way to the typed value in dark ink.
+    EXPECT_GT(top.count(50, 80, 400, 130,
+                        [](Frame::Pixel p) { return p.brightness() > 150 && p.brightness() < 200; }),
+              200);
+    EXPECT_GT(scrolled.count(50, 80, 200, 130, dark), 100);
+    // The first row's tinted band sits at the top of the list, then has scrolled away upwards.
+    const auto tinted = [](Frame::Pixel p) { return p.b > 240 && p.r > 215 && p.r < 235; };
+    EXPECT_GT(top.count(40, 180, 710, 230, tinted), 20000);
+    const auto row = ui.manager->liveWindow("ListWindow")->transform().find("List/Content");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(dynamic_cast<engine::RectTransform*>(row)->anchoredPosition().y, 600, 1);
+    // The scroll bar's handle covers the top third of its track (1100 of 3290 units shown).
+    EXPECT_LT(top.at(716, 300).brightness() + 30, top.at(716, 900).brightness());
+    EXPECT_LT(scrolled.at(716, 600).brightness() + 30, scrolled.at(716, 1200).brightness());
+    // Rows are clipped to the list: nothing of them is drawn over the search box.
+    EXPECT_EQ(scrolled.count(40, 60, 710, 150, tinted), 0);
 }
 
 TEST(Executable, NoNetworkWindowScriptRendersItsChineseTexts) {

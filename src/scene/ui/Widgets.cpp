@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/Canvas.h"
+#include "toolkit/Layout.h"
 
 namespace scene {
 
@@ -52,6 +53,69 @@ toolkit::Button* addButton(engine::GameObject* object, const std::string& label,
     button->targetGraphic = image;
     addLabel(object, label, textSize, textColor);
     return button;
+}
+
+toolkit::InputField* addInputField(engine::GameObject* object, const std::string& placeholder, int textSize,
+                                   toolkit::Color background) {
+    auto* image = addImage(object, background);
+    auto* field = object->addComponent<toolkit::InputField>();
+    field->targetGraphic = image;
+    engine::GameObject* hint = fullObject("Placeholder", &object->transform());
+    rectOf(hint)->setOffsetMin({20, 0});
+    rectOf(hint)->setOffsetMax({-20, 0});
+    auto* hintText = hint->addComponent<toolkit::Text>();
+    hintText->setText(placeholder);
+    hintText->fontSize = textSize;
+    hintText->color = toolkit::Color::rgb(0xB3B3B3);
+    hintText->alignment = toolkit::TextAnchor::MiddleLeft;
+    hintText->raycastTarget = false;
+    field->placeholder = hintText;
+    engine::GameObject* value = fullObject("Text", &object->transform());
+    rectOf(value)->setOffsetMin({20, 0});
+    rectOf(value)->setOffsetMax({-20, 0});
+    auto* valueText = value->addComponent<toolkit::Text>();
+    valueText->fontSize = textSize;
+    valueText->color = toolkit::Color::rgb(0x333333);
+    valueText->alignment = toolkit::TextAnchor::MiddleLeft;
+    valueText->horizontalOverflow = toolkit::HorizontalWrapMode::Overflow;
+    valueText->raycastTarget = false;
+    field->textComponent = valueText;
+    return field;
+}
+
+toolkit::ScrollRect* addScrollView(engine::GameObject* object, float spacing) {
+    // The view's own image catches drags between rows; it is see-through.
+    addImage(object, toolkit::Color{255, 255, 255, 0});
+    object->addComponent<toolkit::RectMask2D>();
+    auto* scroll = object->addComponent<toolkit::ScrollRect>();
+    engine::GameObject* content = engine::GameObject::createUI("Content", &object->transform());
+    auto* crt = rectOf(content);
+    crt->setAnchors({0, 1}, {1, 1});
+    crt->setPivot({0.5f, 1});
+    crt->setSizeDelta({0, 0});
+    crt->setAnchoredPosition({0, 0});
+    auto* group = content->addComponent<toolkit::VerticalLayoutGroup>();
+    group->spacing = spacing;
+    group->childControlWidth = true;
+    group->childControlHeight = false;
+    group->childForceExpandHeight = false;
+    content->addComponent<toolkit::ContentSizeFitter>()->verticalFit =
+        toolkit::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = crt;
+
+    engine::GameObject* bar = engine::GameObject::createUI("Scrollbar", &object->transform());
+    auto* brt = rectOf(bar);
+    brt->setAnchors({1, 0}, {1, 1});
+    brt->setPivot({1, 0.5f});
+    brt->setSizeDelta({8, 0});
+    brt->setAnchoredPosition({0, 0});
+    addImage(bar, toolkit::Color{0, 0, 0, 0});
+    auto* scrollbar = bar->addComponent<toolkit::Scrollbar>();
+    engine::GameObject* handle = engine::GameObject::createUI("Handle", &bar->transform());
+    addImage(handle, toolkit::Color{0, 0, 0, 70});
+    scrollbar->handleRect = rectOf(handle);
+    scroll->verticalScrollbar = scrollbar;
+    return scroll;
 }
 
 std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness) {

@@ -9,6 +9,8 @@
 #include "toolkit/Button.h"
 #include "toolkit/Color.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 
 // Small builders for the widgets the view templates are made of, as a designer would lay them
@@ -31,6 +33,16 @@ toolkit::Text* addLabel(engine::GameObject* object, const std::string& text, int
 // A button: coloured background, centred label child named "Text".
 toolkit::Button* addButton(engine::GameObject* object, const std::string& label, toolkit::Color background,
                            toolkit::Color textColor, int textSize = 30);
+
+// A one-line input field over `object`: background, value label "Text" and a grey placeholder
+// "Placeholder" shown while the value is empty.
+toolkit::InputField* addInputField(engine::GameObject* object, const std::string& placeholder, int textSize,
+                                   toolkit::Color background = toolkit::colors::white);
+
+// A vertical scroll view over `object`: a clipping viewport, a "Content" child that stacks its
+// rows downwards (spacing between them) and grows with them, and a thin scroll bar on the right.
+// Rows go under scroll->content.
+toolkit::ScrollRect* addScrollView(engine::GameObject* object, float spacing = 0);
 
 // A ring with a gap, for spinners (white, tinted by the image colour).
 std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness);
