@@ -405,3 +405,23 @@ TEST(UiRegistry, ForgetsWidgetsOfAClosedScene) {
     EXPECT_TRUE(old.groups.empty());
     EXPECT_TRUE(old.layouts.empty());
 }
+
+TEST_F(CanvasFixture, NativeSizeFollowsThePicture) {
+    GameObject* o = box("Cover", &canvas->transform(), {0, 0}, {10, 10});
+    auto* image = o->addComponent<Image>();
+    image->SetNativeSize();  // no picture: unchanged
+    EXPECT_FLOAT_EQ(rt(o)->rect().width, 10);
+    image->sprite = Sprite::solid(300, 150, 1, 2, 3);
+    image->SetNativeSize();
+    EXPECT_FLOAT_EQ(rt(o)->rect().width, 300);
+    EXPECT_FLOAT_EQ(rt(o)->rect().height, 150);
+
+    // A raw image shows part of its texture: its native size is that part's.
+    GameObject* r = box("Raw", &canvas->transform(), {0, 0}, {10, 10});
+    auto* raw = r->addComponent<RawImage>();
+    raw->texture = Sprite::solid(200, 100, 1, 2, 3);
+    raw->uvMax = {0.5f, 1};
+    raw->SetNativeSize();
+    EXPECT_FLOAT_EQ(rt(r)->rect().width, 100);
+    EXPECT_FLOAT_EQ(rt(r)->rect().height, 100);
+}
