@@ -371,32 +371,41 @@ private:
         }
     }
 
-    // The generator's list of shelf codes (code, floor, node), when the folder has one: each code must
-    // lead to its node, as route building finds it (last floor answering, first node there).
+    // The generator's list of full shelf codes (code, floor, node), when the folder has one. A holding's
+    // route goes to its code without the last two characters (the suffix), on the last floor with a node
+    // answering it, to the first such node there; each listed code must arrive at its listed node.
     void checkShelfCodes() {
-        std::ifstream in(folder_ / "shelf-codes.txt");
+        const std::string file = "shelf-codes.txt";
+        std::ifstream in(folder_ / file);
         if (!in)
             return;
         std::string line;
-        int wrong = 0;
-        std::string examples;
+        int lineNo = 0, wrong = 0, malformed = 0;
+        std::string examples, badLines;
         while (std::getline(in, line)) {
+            ++lineNo;
+            if (line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
             std::istringstream fields(line);
             std::string code, node;
             int floor = 0;
-            if (!(fields >> code >> floor >> node))
+            if (!(fields >> code >> floor >> node) || code.size() <= 2) {
+                if (++malformed <= 3)
+                    badLines += (badLines.empty() ? "" : ", ") + std::to_string(lineNo);
                 continue;
-            // Candidates are the nodes with an entry that is a prefix of the code.
+            }
+            const std::string key = code.substr(0, code.size() - 2);
+            // Candidates are the nodes with an entry that is a prefix of the key.
             std::string found;
             int foundFloor = -1;
             size_t foundIndex = 0;
-            for (size_t len = 1; len <= code.size(); ++len) {
-                auto it = byEntry_.find(code.substr(0, len));
+            for (size_t len = 1; len <= key.size(); ++len) {
+                auto it = byEntry_.find(key.substr(0, len));
                 if (it == byEntry_.end())
                     continue;
                 for (auto [f, i] : it->second) {
                     bool better = f > foundFloor || (f == foundFloor && i < foundIndex);
-                    if (better && nodes_[f][i].keys.matches(code)) {
+                    if (better && nodes_[f][i].keys.matches(key)) {
                         found = nodes_[f][i].name;
                         foundFloor = f;
                         foundIndex = i;
@@ -406,16 +415,19 @@ private:
             if (found == node && foundFloor == floor)
                 continue;
             if (++wrong <= 3) {
-                examples += (examples.empty() ? "" : "; ") + code + " leads to " +
+                examples += (examples.empty() ? "" : "; ") + code + " (key " + key + ") leads to " +
                             (found.empty() ? std::string("no node")
                                            : "\"" + found + "\" on floor " + std::to_string(foundFloor)) +
                             ", listed \"" + node + "\" on floor " + std::to_string(floor);
             }
         }
+        if (malformed > 0) {
+            error(file, std::to_string(malformed) + " lines are not \"code floor node\" (line " + badLines +
+                            (malformed > 3 ? ", ..." : "") + ")");
+        }
         if (wrong > 0) {
-            // A warning: the list is the generator's claim; the route follows the node names.
-            warn("shelf-codes.txt",
-                 std::to_string(wrong) + " codes do not lead to their listed node (" + examples + ")");
+            // A holding with such a code would be guided to another shelf than the one it stands on.
+            error(file, std::to_string(wrong) + " codes do not lead to their listed node (" + examples + ")");
         }
     }
 

@@ -84,6 +84,7 @@ TEST_F(SampleRoutes, EveryPlaceIsReachedFromTheEntrance) {
 }
 
 // Every shelf zone (region prefix) with a spread of its nodes: the first, the last and every eighth.
+// (Every listed code's own node is checked by the map check above.)
 TEST_F(SampleRoutes, ShelfZonesAreReachedFromTheEntrance) {
     std::ifstream in(kMap / "shelf-codes.txt");
     ASSERT_TRUE(in) << "shelf-codes.txt is missing";
@@ -107,7 +108,12 @@ TEST_F(SampleRoutes, ShelfZonesAreReachedFromTheEntrance) {
         for (size_t i = 0; i < shelves.size(); ++i) {
             if (i % 8 != 0 && i + 1 != shelves.size())
                 continue;
-            expectRoute(shelves[i].code, shelves[i].floor);
+            // A holding's route goes to its code without the suffix, and must end at the listed node.
+            const std::string key = shelves[i].code.substr(0, shelves[i].code.size() - 2);
+            RouteAnswer a = expectRoute(key, shelves[i].floor);
+            if (a.ok && !a.pieces.empty()) {
+                EXPECT_EQ(a.pieces.back().nodes.back(), shelves[i].node) << shelves[i].code;
+            }
         }
     }
 }
