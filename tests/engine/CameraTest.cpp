@@ -46,6 +46,11 @@ TEST_F(CameraTest, ScreenAndWorldRoundTrip) {
             Vector3 w = cam->screenToWorldPoint(s);
             expectNear(cam->worldToScreenPoint(w), s, 2e-2f);
         }
+        // Depth is measured along the camera's forward, not along world z, whatever the tilt.
+        const Transform& t = cam->transform();
+        const Vector3 ahead = t.position() + t.forward() * 7;
+        expectNear(cam->worldToScreenPoint(ahead), {375, 667, 7}, 2e-2f);
+        expectNear(cam->screenToWorldPoint({375, 667, 7}), ahead, 1e-3f);
         cam->gameObject().destroy();
         scene.tick(0.01);
     }

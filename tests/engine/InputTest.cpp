@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "platform/Preferences.h"
 
 using namespace engine;
 
@@ -113,6 +117,23 @@ TEST(Application, ExternalCallsReachTheWebPageHostOnly) {
         [&](const std::string& f, const std::string& a) { calls.push_back(f + "(" + a + ")"); });
     app.externalCall("JSCallIOS", "1&2");
     EXPECT_EQ(calls, std::vector<std::string>{"JSCallIOS(1&2)"});
+}
+
+TEST(Application, PersistentDataPathIsWherePreferencesAreKept) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("sg_appdata_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    Application::setPersistentDataPath(folder.string());
+    EXPECT_EQ(fs::path(Application::persistentDataPath()), folder);
+    platform::Preferences::setString("lastFloor", "F2");
+    EXPECT_TRUE(fs::exists(folder / platform::Preferences::kFileName));
+
+    // Another folder has its own values; coming back reads the first file again.
+    Application::setPersistentDataPath((folder / "other").string());
+    EXPECT_FALSE(platform::Preferences::hasKey("lastFloor"));
+    Application::setPersistentDataPath(folder.string());
+    EXPECT_EQ(platform::Preferences::getString("lastFloor"), "F2");
+    fs::remove_all(folder);
 }
 
 TEST(Application, CameraPermissionAsksTheHostOnce) {

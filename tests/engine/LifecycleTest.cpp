@@ -409,3 +409,57 @@ TEST(LifecycleHooks, AFailingAwakeInATemplateIsLoggedAndTheRestWakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys `victim` from its OnDestroy hook.
+class TakesAlong : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> victim;
+    void OnDestroy() override {
+        if (victim) {
+            victim->destroy();
+        }
+    }
+};
+
+class DestroysInUpdate : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> victim;
+    void Update() override {
+        if (victim) {
+            victim->destroy();
+        }
+    }
+};
+
+TEST(LifecycleHooks, ObjectDestroyedInUpdateLivesToTheFrameEndThenGoesParentFirst) {
+    Journal journal;
+    engine::Scene scene;
+    // The destroyer updates first, so the dying tree's Update and LateUpdate come after the request.
+    auto* killer = scene.createObject("killer")->addComponent<DestroysInUpdate>();
+    engine::GameObject* p = scene.createObject("p");
+    engine::GameObject* c = scene.createObject("c", &p->transform());
+    engine::GameObject* e = scene.createObject("e");
+    p->addComponent<Recorder>(&journal);
+    c->addComponent<Recorder>(&journal);
+    c->addComponent<TakesAlong>()->victim = e;
+    e->addComponent<Recorder>(&journal);
+    scene.tick(0.005);
+
+    engine::Handle<engine::GameObject> hp = p, hc = c, he = e;
+    scene.setRenderHook([&] { journal.push_back(hp && hc ? "render: alive" : "render: gone"); });
+    killer->victim = p;
+    journal.clear();
+    scene.tick(0.005);
+    EXPECT_EQ(journal, (Journal{"p.Update", "c.Update", "e.Update", "p.LateUpdate", "c.LateUpdate",
+                                "e.LateUpdate", "render: alive", "p.OnDisable", "p.OnDestroy", "c.OnDisable",
+                                "c.OnDestroy", "e.OnDisable", "e.OnDestroy"}));
+    // A destroy asked for by OnDestroy is done in the same frame.
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(he);
+    EXPECT_EQ(scene.roots().size(), 1u);
+}
+
+}  // namespace

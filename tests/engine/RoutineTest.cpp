@@ -247,3 +247,102 @@ TEST_F(RoutineTest, RoutineStartedDuringTheRoutinePhaseWaitsForTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two components on one object, each with a counting routine.
+class Counter : public Component {
+public:
+    int count = 0;
+    Routine run() {
+        for (;;) {
+            ++count;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(RoutineStop, DestroyingOneComponentStopsOnlyItsRoutines) {
+    Scene scene;
+    GameObject* g = scene.createObject("g");
+    auto* a = g->addComponent<Counter>();
+    auto* b = g->addComponent<Counter>();
+    a->startRoutine(a->run());
+    b->startRoutine(b->run());
+    Handle<Counter> hb = b;
+    b->destroy();
+    scene.tick(0.1);  // still runs in the frame of the destroy
+    scene.tick(0.1);
+    scene.tick(0.1);
+    EXPECT_EQ(a->count, 4);
+    EXPECT_FALSE(hb);
+    EXPECT_EQ(scene.routines().size(), 1u);
+}
+
+// A routine that notes when it gets past its one wait.
+class Waiter : public Component {
+public:
+    bool passed = false;
+    Routine endOfFrame() {
+        co_await EndOfFrame{};
+        passed = true;
+    }
+    Routine seconds() {
+        co_await WaitForSeconds{0.1};
+        passed = true;
+    }
+    Routine until() {
+        auto always = [] { return true; };
+        co_await WaitUntil{always};
+        passed = true;
+    }
+    Routine nextFrame() {
+        co_await NextFrame{};
+        passed = true;
+    }
+};
+
+// Deactivates `target` in its Update, before the routine and end-of-frame phases.
+class Deactivator : public Component {
+public:
+    GameObject* target = nullptr;
+    void Update() override {
+        if (target) {
+            target->setActive(false);
+            target = nullptr;
+        }
+    }
+};
+
+TEST(RoutineStop, DeactivationDuringTheFrameStopsEveryKindOfWait) {
+    struct Case {
+        const char* name;
+        Routine (Waiter::*routine)();
+    };
+    const Case cases[] = {{"end of frame", &Waiter::endOfFrame},
+                          {"seconds", &Waiter::seconds},
+                          {"until", &Waiter::until},
+                          {"next frame", &Waiter::nextFrame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        GameObject* parent = scene.createObject("parent");
+        auto* w = scene.createObject("w", &parent->transform())->addComponent<Waiter>();
+        auto* d = scene.createObject("d")->addComponent<Deactivator>();
+        scene.tick(0.1);  // Start out of the way
+        w->startRoutine((w->*c.routine)());
+        d->target = parent;  // the parent: deactivation in the hierarchy, not of the object itself
+        scene.tick(0.2);
+        scene.tick(0.2);
+        EXPECT_FALSE(w->passed);
+        EXPECT_EQ(scene.routines().size(), 0u);
+
+        // The same routine without the deactivation gets past its wait, so the check above can fail.
+        parent->setActive(true);
+        w->startRoutine((w->*c.routine)());
+        scene.tick(0.2);
+        EXPECT_TRUE(w->passed);
+    }
+}
+
+}  // namespace

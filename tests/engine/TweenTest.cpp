@@ -278,3 +278,71 @@ TEST(TweenKinds, ScaleWorldRotationAndRelativeMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenRotation, LocalRotationTakesTheShortestWayInBothDirections) {
+    struct Case {
+        float from, to, half;
+    };
+    // Halfway along the shorter arc; going the long way round would give the opposite angle.
+    const Case cases[] = {{350, 10, 0},   {10, 350, 0},   {0, 270, 315},
+                          {270, 0, 315},  {30, 200, 115}, {200, 30, 115}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        Scene scene;
+        Transform& t = scene.createObject("t")->transform();
+        t.setLocalEulerAngles({0, 0, c.from});
+        localRotate(t, {0, 0, c.to}, 1).setEase(Ease::Linear);
+        for (int i = 0; i < 5; ++i) {
+            scene.tick(0.1);
+        }
+        EXPECT_NEAR(mathf::deltaAngle(t.localEulerAngles().z, c.half), 0, 1e-2f);
+        for (int i = 0; i < 5; ++i) {
+            scene.tick(0.1);
+        }
+        EXPECT_NEAR(mathf::deltaAngle(t.localEulerAngles().z, c.to), 0, 1e-2f);
+    }
+}
+
+TEST(TweenEnds, KillWithCompleteJumpsToTheEndAndEndlessLoopsNeverComplete) {
+    Scene scene;
+    Transform& t = scene.createObject("t")->transform();
+    int completed = 0, killed = 0;
+    TweenHandle h = localMoveX(t, 10, 1)
+                        .setEase(Ease::Linear)
+                        .onComplete([&] { ++completed; })
+                        .onKill([&] { ++killed; });
+    scene.tick(0.1);
+    scene.tick(0.1);
+    h.kill(true);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 10);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(h.isActive());
+    h.kill(true);  // once only
+    EXPECT_EQ(completed, 1);
+
+    int steps = 0;
+    completed = 0;
+    TweenHandle endless = localMoveY(t, 1, 0.5f)
+                              .setEase(Ease::Linear)
+                              .setLoops(-1, LoopType::Yoyo)
+                              .onStepComplete([&] { ++steps; })
+                              .onComplete([&] { ++completed; });
+    for (int i = 0; i < 100; ++i) {  // 10 s: 20 loops
+        scene.tick(0.1);
+    }
+    EXPECT_TRUE(endless.isActive());
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(steps, 20);
+    EXPECT_NEAR(t.localPosition().y, 0, 1e-3f);  // an even number of yoyo loops ends at the start
+    endless.kill();
+    const float y = t.localPosition().y;
+    scene.tick(0.25);
+    EXPECT_FLOAT_EQ(t.localPosition().y, y);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(scene.tweens().activeCount(), 0u);
+}
+
+}  // namespace
