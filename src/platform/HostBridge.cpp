@@ -1,8 +1,27 @@
 #include "platform/HostBridge.h"
 
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
 #include "platform/Log.h"
 
 namespace platform {
+
+std::string readHostFile(const std::filesystem::path& file, std::string_view what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw HostError("cannot read " + std::string(what) + " " + file.string() + ": " +
+                        std::generic_category().message(errno));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw HostError("cannot read " + std::string(what) + " " + file.string());
+    }
+    return text.str();
+}
 
 namespace {
 HostBridge* currentHost = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,9 @@ class HostError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The whole content of a host input file; `what` names it in the HostError ("the walk file").
+std::string readHostFile(const std::filesystem::path& file, std::string_view what);
 
 // One message from the host to the app: a method with one text, addressed to a scene object by name.
 struct HostMessage {

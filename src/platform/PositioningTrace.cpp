@@ -1,12 +1,8 @@
 #include "platform/PositioningTrace.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "platform/HostLine.h"
 #include "platform/Log.h"
@@ -69,18 +65,9 @@ std::vector<TraceEntry> PositioningTrace::parse(std::string_view text, const std
 }
 
 PositioningTrace PositioningTrace::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw HostError("cannot read the positioning trace " + file.string() + ": " +
-                        std::generic_category().message(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw HostError("cannot read the positioning trace " + file.string());
-    }
+    const std::string text = readHostFile(file, "the positioning trace");
     const std::string name = file.string();
-    auto entries = parse(text.str(), name);
+    auto entries = parse(text, name);
     if (entries.empty()) {
         Log::info("positioning trace " + name + " holds no messages");
     }

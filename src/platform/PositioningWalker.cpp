@@ -1,12 +1,8 @@
 #include "platform/PositioningWalker.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "platform/Decimal.h"
 #include "platform/JsonRecord.h"
@@ -172,15 +168,9 @@ WalkRoute PositioningWalker::parseRoute(std::string_view json, const std::string
 }
 
 PositioningWalker PositioningWalker::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw HostError("cannot read the walk file " + file.string() + ": " +
-                        std::generic_category().message(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = readHostFile(file, "the walk file");
     const std::string name = file.string();
-    return PositioningWalker(parseRoute(text.str(), name), name);
+    return PositioningWalker(parseRoute(text, name), name);
 }
 
 double PositioningWalker::duration() const {
