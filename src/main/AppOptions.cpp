@@ -2,6 +2,8 @@
 #include <regex>
 
 #include "main/AppRun.h"
+#include "map/MapUtil.h"
+#include "net/UrlUtil.h"
 #include "platform/HostDesktop.h"
 
 namespace app {
@@ -16,16 +18,23 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
         "  expect-log TEXT\n"
         "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible "
         "button;\n"
-        "points are design units from the top-left corner. A failed expectation exits with status 1.");
+        "points are design units from the top-left corner. A failed expectation exits with status 1,\n"
+        "a mistake on the command line or in the script (checked before it runs) with status 2.");
     auto* group = "Run the app";
     cli.add_flag("--headless", s.headless, "Draw offscreen (no display needed)")->group(group);
-    cli.add_option("--service", s.serviceUrl, "Base URL of the library's app service (http or https)")
+    cli.add_option("--service", s.serviceUrl,
+                   "Base URL of the library's app service, http or https (default " +
+                       UrlUtil::defaultUrlHeader() + ")")
         ->group(group);
     cli.add_option("--ca-file", s.caFile, "PEM file of the certificate authorities trusted for the service")
         ->check(CLI::ExistingFile)
         ->group(group);
-    cli.add_option("--data", s.dataFolder, "Folder for preferences and persistent data")->group(group);
-    cli.add_option("--map-data", s.mapFolder, "Folder of the building's map data")
+    cli.add_option("--data", s.dataFolder,
+                   "Folder for preferences and persistent data (default $XDG_DATA_HOME/shelfguide or "
+                   "~/.local/share/shelfguide)")
+        ->group(group);
+    cli.add_option("--map-data", s.mapFolder,
+                   "Folder of the building's map data (default " + MapUtil::defaultMapFolder().string() + ")")
         ->check(CLI::ExistingDirectory)
         ->group(group);
     cli.add_option("--positioning-host", s.positioningHost,

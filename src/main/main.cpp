@@ -14,7 +14,13 @@ int main(int argc, char** argv) {
     app::addAppOptions(cli, appSettings);
     std::vector<commands::Command> all = {commands::addRoute(cli), commands::addMapCheck(cli),
                                           commands::addShelfText(cli)};
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and succeeds; any other mistake on the command line is a usage error.
+        const int status = cli.exit(e);
+        return status == 0 ? 0 : 2;
+    }
     for (const commands::Command& c : all) {
         if (c.app->parsed())
             return c.run();

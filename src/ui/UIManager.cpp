@@ -182,28 +182,35 @@ engine::GameObject* UIManager::liveWindow(const std::string& key) const {
     return it == dicWindow.end() ? nullptr : it->second.get();
 }
 
+bool UIManager::takesBackPress(const AndroidButton* window) {
+    // Decided by the first back-key window to run this frame and kept on this scene's manager,
+    // so windows closed by the press are not asked again and another scene's frames never mix in.
+    const uint64_t frame = scene().time().frameCount;
+    if (backFrame_ != frame) {
+        backFrame_ = frame;
+        backChosen_.reset();
+        for (AndroidButton* b : scene().findObjectsOfType<AndroidButton>(false)) {
+            if (b->isActiveAndEnabled() && ui::isLive(b)) {
+                backChosen_ = b;  // later in drawing order is drawn on top
+            }
+        }
+    }
+    if (window == nullptr || backChosen_.get() != window) {
+        return false;
+    }
+    backChosen_.reset();  // one press, one handler
+    return true;
+}
+
 }  // namespace orvane::tessalyframe::UI
 
 void AndroidButton::Update() {
     if (!scene().input().backPressed()) {
         return;
     }
-    // The first back-key window to run this frame picks the topmost active one; only that one
-    // handles the press, so one press never closes two windows.
-    static uint64_t decidedFrame = ~uint64_t{0};
-    static engine::Handle<AndroidButton> chosen;
-    const uint64_t frame = scene().time().frameCount;
-    if (decidedFrame != frame) {
-        decidedFrame = frame;
-        chosen.reset();
-        for (AndroidButton* b : scene().findObjectsOfType<AndroidButton>(false)) {
-            if (b->isActiveAndEnabled() && ui::isLive(b)) {
-                chosen = b;  // later in drawing order is drawn on top
-            }
-        }
-    }
-    if (chosen.get() == this) {
-        chosen.reset();
+    // Without a manager there is no stack of windows to choose from.
+    auto* manager = orvane::tessalyframe::UI::UIManager::I();
+    if (manager == nullptr || manager->takesBackPress(this)) {
         OnAndroidBack();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+
+class AndroidButton;
 
 namespace orvane::tessalyframe::UI {
 
@@ -63,9 +66,16 @@ public:
     // The configured kind of `key`, or none when no template has it.
     std::optional<UIType> kindOf(const std::string& key) const;
 
+    // True for the one back-key window that handles this frame's back press: the topmost active
+    // one, picked once per frame, so that one press closes one window only.
+    bool takesBackPress(const AndroidButton* window);
+
 private:
     const Template* findTemplate(const std::string& key, UIType type) const;
     engine::GameObject* currentView() const;
+
+    uint64_t backFrame_ = ~uint64_t{0};
+    engine::Handle<AndroidButton> backChosen_;
 };
 
 }  // namespace orvane::tessalyframe::UI

@@ -212,6 +212,13 @@ TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
         ASSERT_TRUE(WIFEXITED(rc)) << c.script;
         EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.script;
     }
+    // A script that is not there is a command-line mistake.
+    const std::string missing = std::string(SHELFGUIDE_BIN) + " --headless --script " +
+                                (dir / "no-such-script.txt").string() + " 2> " + (dir / "err.txt").string();
+    const int missingRc = std::system(missing.c_str());
+    ASSERT_TRUE(WIFEXITED(missingRc));
+    EXPECT_EQ(WEXITSTATUS(missingRc), 2);
+
     const fs::path backScript = fs::path(SG_SOURCE_DIR) / "tests/e2e/scripts/nonet_back.txt";
     const std::string back = std::string(SHELFGUIDE_BIN) + " --headless --script " + backScript.string() +
                              " 2> " + (dir / "err.txt").string();

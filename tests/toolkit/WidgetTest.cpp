@@ -425,3 +425,35 @@ TEST_F(CanvasFixture, NativeSizeFollowsThePicture) {
     EXPECT_FLOAT_EQ(rt(r)->rect().width, 100);
     EXPECT_FLOAT_EQ(rt(r)->rect().height, 100);
 }
+
+namespace {
+
+// A field whose tap opens something else instead of editing (a search box that opens a window).
+class TapOpensField : public InputField {
+public:
+    int opened = 0;
+    void OnPointerClick(PointerEventData&) override { ++opened; }
+};
+
+}  // namespace
+
+TEST_F(CanvasFixture, InputFieldEditingOnTapCanBeLocked) {
+    GameObject* o = box("Locked", &canvas->transform(), {0, 0}, {400, 60});
+    o->addComponent<Image>();
+    auto* locked = o->addComponent<TapOpensField>();
+    tap({375, 667});
+    EXPECT_EQ(locked->opened, 1);
+    EXPECT_FALSE(locked->isFocused());
+    events->textInput("三体");
+    EXPECT_EQ(locked->text(), "");
+
+    GameObject* r = box("ReadOnly", &canvas->transform(), {0, -200}, {400, 60});
+    r->addComponent<Image>();
+    auto* readOnly = r->addComponent<InputField>();
+    readOnly->readOnly = true;
+    readOnly->setText("馆藏");  // code may still set it
+    tap({375, 467});
+    EXPECT_FALSE(readOnly->isFocused());
+    events->textInput("x");
+    EXPECT_EQ(readOnly->text(), "馆藏");
+}

@@ -1,10 +1,12 @@
 // Automation scripts: reading them, and running them against a scene through its input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "UiFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "scene/ui/Widgets.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/InputField.h"
@@ -128,6 +130,41 @@ TEST_F(ScriptFixture, TapsTypesDragsAndSendsHostMessages) {
     const double before = scene.time().time;
     EXPECT_EQ(run("wait 0.5\nframes 3\n"), 0);
     EXPECT_NEAR(scene.time().time - before, 33.0 / 60.0, 1e-9);
+}
+
+namespace {
+
+// Records the two-finger spread the scene's input shows each frame.
+class SpreadRecorder : public engine::Component {
+public:
+    std::vector<float> spreads;
+    void Update() override {
+        const engine::Input& input = scene().input();
+        if (input.touchCount() == 2) {
+            spreads.push_back(engine::Vector2::distance(input.touch(0).position, input.touch(1).position));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptFixture, PinchSpreadsTwoFingersAndKeyBackClosesTheTopWindow) {
+    auto* recorder = engine::GameObject::create("Recorder")->addComponent<SpreadRecorder>();
+    EXPECT_EQ(run("pinch 200\n"), 0);
+    ASSERT_GE(recorder->spreads.size(), 3u);
+    EXPECT_FLOAT_EQ(recorder->spreads.back() - recorder->spreads.front(), 200);
+    EXPECT_TRUE(std::is_sorted(recorder->spreads.begin(), recorder->spreads.end()));
+    recorder->spreads.clear();
+    EXPECT_EQ(run("pinch -100\n"), 0);
+    EXPECT_FLOAT_EQ(recorder->spreads.front() - recorder->spreads.back(), 100);
+    EXPECT_EQ(run("frames 1\n"), 0);
+    EXPECT_EQ(scene.input().touchCount(), 0);  // both fingers lifted
+
+    EXPECT_EQ(run("open SearchResultWindow\nopen BookDetailsWindow\nkey back\n"
+                  "expect-active Canvas/WindowRoot/SearchResultWindow\n"),
+              0);
+    EXPECT_EQ(backLog, std::vector<std::string>{"BookDetailsWindow"});
+    EXPECT_EQ(manager().liveWindow("BookDetailsWindow"), nullptr);
 }
 
 TEST_F(ScriptFixture, OpensViewsByKeyAndReportsWhatWasFound) {

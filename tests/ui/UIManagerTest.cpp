@@ -188,3 +188,21 @@ TEST_F(UiFixture, AccessorNeverReturnsAClosedWindow) {
     manager().CreateWindow("NoNetWindow");
     EXPECT_EQ(ui::sceneInstance(cache), manager().liveWindow("NoNetWindow")->getComponent<NoNetWindow>());
 }
+
+// Each scene picks its own back-key window: a press in a fresh scene, on the same frame number
+// as one handled in an earlier scene, is still handled.
+TEST(AndroidButtonScenes, EverySceneHandlesItsOwnPress) {
+    for (int run = 0; run < 2; ++run) {
+        engine::Scene scene;
+        std::vector<std::string> log;
+        scene::AppUi ui = scene::buildAppUi(
+            {windowTemplate("SearchResultWindow", &log), windowTemplate("BookDetailsWindow", &log)});
+        ui.manager->Init();
+        ui.manager->CreateWindow("SearchResultWindow");
+        ui.manager->CreateWindow("BookDetailsWindow");
+        scene.tick(0.02);
+        scene.input().pressBack();
+        scene.tick(0.02);
+        EXPECT_EQ(log, std::vector<std::string>{"BookDetailsWindow"}) << "scene " << run;
+    }
+}
