@@ -160,6 +160,19 @@ TEST_F(PhysicsTest, TapsThroughATiltedPerspectiveCamera) {
     scene.input().releaseTouch(0, away);  // dragged off: released, but not a tap
     scene.tick(0.02);
     EXPECT_EQ(journal, (Journal{"F1-001 down", "F1-001 up"}));
+
+    // A cancelled touch (the system took it) releases the press but is no tap either, and is seen as
+    // Canceled for one frame.
+    journal.clear();
+    scene.input().pressTouch(0, onPlace);
+    scene.tick(0.02);
+    scene.input().cancelTouch(0);
+    scene.tick(0.02);
+    ASSERT_EQ(scene.input().touchCount(), 1);
+    EXPECT_EQ(scene.input().touch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(journal, (Journal{"F1-001 down", "F1-001 up"}));
+    scene.tick(0.02);
+    EXPECT_EQ(scene.input().touchCount(), 0);
 }
 
 }  // namespace
