@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +96,37 @@ TEST_F(RouteCommand, JsonGivesThePiecesOfEachFloor) {
     EXPECT_EQ(first["runs"][0]["iSTA"], 0);
     EXPECT_EQ(first["runs"].back()["iEND"], first["nodes"].size() - 1);
     EXPECT_GT(first["metres"].get<int>(), 0);
+
+    // The exact form: keys in this order, points as [x, y], metres as the remaining-distance display
+    // counts the piece (planar scene lengths, 12 m per 0.7786475 units, truncated).
+    auto keysOf = [](const nlohmann::ordered_json& o) {
+        std::vector<std::string> keys;
+        for (const auto& item : o.items())
+            keys.push_back(item.key());
+        return keys;
+    };
+    nlohmann::ordered_json o = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"link", "pieces"}));
+    for (const auto& piece : o["pieces"]) {
+        EXPECT_EQ(keysOf(piece), (std::vector<std::string>{"floor", "nodes", "points", "runs", "metres"}));
+        EXPECT_TRUE(piece["metres"].is_number_integer());
+        double length = 0;
+        for (size_t k = 0; k < piece["points"].size(); ++k) {
+            const auto& p = piece["points"][k];
+            ASSERT_TRUE(p.is_array() && p.size() == 2u && p[0].is_number() && p[1].is_number()) << p;
+            if (k > 0) {
+                const auto& q = piece["points"][k - 1];
+                length += std::hypot(p[0].get<double>() - q[0].get<double>(),
+                                     p[1].get<double>() - q[1].get<double>()) /
+                          0.7786475 * 12;
+            }
+        }
+        EXPECT_NEAR(piece["metres"].get<int>(), std::floor(length), 1.0);
+        for (const auto& run : piece["runs"]) {
+            EXPECT_EQ(keysOf(run), (std::vector<std::string>{"iSTA", "iEND", "angle", "length"}));
+            EXPECT_TRUE(run["angle"].is_number());
+        }
+    }
 }
 
 TEST_F(RouteCommand, PreferenceChoosesTheFloorLink) {
@@ -125,6 +161,26 @@ TEST_F(RouteCommand, FailuresSayWhyAndExitWithOne) {
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // A node name with bad range bounds elsewhere on the floor fails the check as well.
+    const std::filesystem::path faulty =
+        std::filesystem::temp_directory_path() / ("route_faulty_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(faulty);
+    std::filesystem::copy(kMap, faulty);
+    {
+        std::ifstream in(faulty / "points_1.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "\"YLQ#1,12\"", to = "\"YLQ#a,12\"";
+        ASSERT_NE(text.find(from), std::string::npos);
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        std::ofstream(faulty / "points_1.json") << text;
+    }
+    CommandRun bad = shelfguide(
+        {"route", "--map", faulty.string(), "--floor", "1", "--at", "0,-2.4333", "--to", "LZ1F005"});
+    std::filesystem::remove_all(faulty);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("route: map data: 1 faults"), std::string::npos) << bad.err;
+
     CommandRun missing =
         shelfguide({"route", "--map", "/nonexistent", "--floor", "1", "--at", "0,0", "--to", "X"});
     EXPECT_EQ(missing.status, 1);
