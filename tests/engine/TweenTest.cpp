@@ -286,8 +286,8 @@ TEST(TweenRotation, LocalRotationTakesTheShortestWayInBothDirections) {
         float from, to, half;
     };
     // Halfway along the shorter arc; going the long way round would give the opposite angle.
-    const Case cases[] = {{350, 10, 0},   {10, 350, 0},   {0, 270, 315},
-                          {270, 0, 315},  {30, 200, 115}, {200, 30, 115}};
+    const Case cases[] = {{350, 10, 0},  {10, 350, 0},   {0, 270, 315},
+                          {270, 0, 315}, {30, 200, 115}, {200, 30, 115}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
         Scene scene;
@@ -309,10 +309,8 @@ TEST(TweenEnds, KillWithCompleteJumpsToTheEndAndEndlessLoopsNeverComplete) {
     Scene scene;
     Transform& t = scene.createObject("t")->transform();
     int completed = 0, killed = 0;
-    TweenHandle h = localMoveX(t, 10, 1)
-                        .setEase(Ease::Linear)
-                        .onComplete([&] { ++completed; })
-                        .onKill([&] { ++killed; });
+    TweenHandle h =
+        localMoveX(t, 10, 1).setEase(Ease::Linear).onComplete([&] { ++completed; }).onKill([&] { ++killed; });
     scene.tick(0.1);
     scene.tick(0.1);
     h.kill(true);
