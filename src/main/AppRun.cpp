@@ -276,8 +276,11 @@ int runApp(const AppSettings& settings) {
         ui::ScriptRunner runner(scene, &renderer, options);
         runner.beforeFrame = pollHost;
         if (!display->headless()) {
+            // Closing the window ends the script unfinished, which is a failure of the run.
             runner.afterFrame = [&] {
-                open = desktop.pump() && open;
+                if (!desktop.pump()) {
+                    throw ui::ScriptError("the window was closed before the script ended");
+                }
                 renderer.draw(scene);
             };
         }
