@@ -50,6 +50,7 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
 TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
     int reachedMultiHop = 0;
     int queries = 0;
+    int unmended = 0;
     for (unsigned seed = 1; seed <= 250; ++seed) {
         std::mt19937 rng(seed);
         auto nodes = randomGraph(rng);
@@ -70,6 +71,20 @@ TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
                 ASSERT_EQ(got.getPassedNodeIDs(), expected.getPassedNodeIDs());
                 ASSERT_EQ(got.getWeight(), expected.getWeight());
             }
+            // Where the origin lists no link twice the mend changes nothing: the result is the
+            // reference exactly as first written.
+            const Node& originNode = *std::find_if(nodes.begin(), nodes.end(),
+                                                   [&](const Node& n) { return n.ID() == origin; });
+            std::vector<std::string> ends;
+            for (const auto& e : originNode.EdgeList())
+                ends.push_back(e.EndNodeID);
+            std::sort(ends.begin(), ends.end());
+            if (std::adjacent_find(ends.begin(), ends.end()) == ends.end()) {
+                auto asWritten = literal::Paln(nodes, origin, dest, literal::Mode::AsWritten);
+                ASSERT_EQ(asWritten.getPassedNodeIDs(), expected.getPassedNodeIDs());
+                ASSERT_EQ(asWritten.getWeight(), expected.getWeight());
+                ++unmended;
+            }
             ++queries;
             if (expected.getPassedNodeIDs().size() >= 2)
                 ++reachedMultiHop;
@@ -77,6 +92,7 @@ TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
     }
     // The generator must produce real routes, or the comparison above proves little.
     EXPECT_GT(reachedMultiHop, queries / 5);
+    EXPECT_GT(unmended, queries / 2);
 }
 
 }  // namespace
