@@ -1,6 +1,7 @@
 #include "service/AppService.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <charconv>
 #include <chrono>
@@ -149,6 +150,8 @@ void AppService::start() {
             throw std::runtime_error("certificate " + options_.certFile.string() + " or key " +
                                      options_.keyFile.string() + " is not usable");
         }
+        // TLS 1.2 at least, whatever the system's OpenSSL policy allows.
+        SSL_CTX_set_min_proto_version(tls->ssl_context(), TLS1_2_VERSION);
         server_ = std::move(tls);
     } else {
         server_ = std::make_unique<httplib::Server>();

@@ -85,6 +85,45 @@ TEST_F(ServiceBadInput, GetOnAnOperationAndMissingPicturesAreNotFound) {
     expectRefused(client.Get("/covers/no-such-cover.png"), 404);
 }
 
+TEST_F(ServiceBadInput, PicturePathsNeverLeaveTheirFolders) {
+    httplib::Client client(baseUrl());
+    // Sent exactly as written: percent escapes reach the service undecoded.
+    client.set_url_encode(false);
+    auto real = client.Get("/icons/category01.png");
+    ASSERT_TRUE(real);
+    ASSERT_EQ(real->status, 200) << "the seed's icon should be served";
+    const char* escapes[] = {
+        "/covers/../books.jsonl",
+        "/covers/%2e%2e/books.jsonl",
+        "/covers/%2E%2E%2Fbooks.jsonl",
+        "/covers/..%2fbooks.jsonl",
+        "/covers/.%2e/books.jsonl",
+        "/covers/x/../../books.jsonl",
+        "/covers/./../books.jsonl",
+        "/covers%2f..%2fbooks.jsonl",
+        "/covers/..%5cbooks.jsonl",
+        "/covers/%00../books.jsonl",
+        "/icons/../../README.md",
+        "/icons/%2e%2e/%2e%2e/%2e%2e/etc/passwd",
+        "/covers/../../../../etc/passwd",
+        "/covers//etc/passwd",
+        "/covers/%2fetc%2fpasswd",
+        "//etc/passwd",
+        "/etc/passwd",
+        "/coversx/../books.jsonl",
+        "/icons/..",
+        "/covers/",
+    };
+    for (const char* path : escapes) {
+        SCOPED_TRACE(path);
+        auto reply = client.Get(path);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 404);
+        EXPECT_EQ(reply->body.find("bookrecno"), std::string::npos);
+        EXPECT_EQ(reply->body.find("root:"), std::string::npos);
+    }
+}
+
 TEST_F(ServiceBadInput, EmptyBodyIsAnEmptyObjectAndMissingKeysAreEmptyValues) {
     Reply reply = postText("/app/notice/list", "");
     EXPECT_EQ(reply.status, 200);

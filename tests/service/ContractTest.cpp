@@ -270,7 +270,8 @@ TEST_F(ServiceContract, EveryOperationTakesTheAppsRecordAndRepliesWithItsRecords
         {"/app/map/userSearchInfo", "{}",
          ordered({{"serviceCount", 0}, {"featuresCount", 0}, {"navigationCount", 0}})},
         {"/app/notice/list", text(ordered({{"pageNum", 1}, {"pageSize", 10000}})), content(noticeShape())},
-        {"/app/notice/info", text(ordered({{"noticeId", notice["noticeId"]}, {"noticeType", notice["noticeType"]}})),
+        {"/app/notice/info",
+         text(ordered({{"noticeId", notice["noticeId"]}, {"noticeType", notice["noticeType"]}})),
          noticeShape()},
         {"/app/notice/readNotice", text(ordered({{"noticeId", notice["noticeId"]}})), kAny},
         {"/app/manual/list", text(ordered({{"pageNum", 1}, {"pageSize", 1}})), content(manualShape())},
@@ -283,8 +284,8 @@ TEST_F(ServiceContract, EveryOperationTakesTheAppsRecordAndRepliesWithItsRecords
     };
 
     std::set<std::string> served;
-    for (const auto& routes : {service::userRoutes(), service::bookRoutes(), service::placeRoutes(),
-                               service::noticeRoutes()}) {
+    for (const auto& routes :
+         {service::userRoutes(), service::bookRoutes(), service::placeRoutes(), service::noticeRoutes()}) {
         for (const auto& route : routes) {
             served.insert(route.path);
         }

@@ -62,6 +62,17 @@ TEST(ServiceHttps, ServesWithACertificateThatClientsVerify) {
     stranger.set_ca_cert_path((dir.path() / "none.pem").c_str());
     EXPECT_FALSE(stranger.Post("/app/book/classno", "{}", "application/json"));
 
+    // Protocols older than TLS 1.2 are refused at the handshake.
+    std::string connect =
+        "echo | timeout 10 openssl s_client -connect 127.0.0.1:" + std::to_string(app.port()) + " -CAfile " +
+        cert.string() + " -cipher DEFAULT@SECLEVEL=0 ";
+    auto [modern, modernOut] = run(connect + "-tls1_2");
+    EXPECT_EQ(modern, 0) << modernOut;
+    for (const char* old : {"-tls1_1", "-tls1"}) {
+        auto [refused, refusedOut] = run(connect + old);
+        EXPECT_NE(refused, 0) << old << ": " << refusedOut;
+    }
+
     service::ServiceOptions half = options;
     half.keyFile.clear();
     EXPECT_THROW(service::AppService(half).start(), std::runtime_error);
