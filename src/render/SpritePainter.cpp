@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/TextureCache.h"
+
 namespace render {
 
 SpritePainter::SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -87,14 +89,7 @@ void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
 
 void SpritePainter::endFrame() {
     ++frame_;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastFrame > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnusedTextures(textures_, frame_, kKeepFrames);
 }
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/TextureCache.h"
 #include "toolkit/Font.h"
 
 namespace render {
@@ -177,14 +178,7 @@ void TextPainter::draw(const TextDraw& label) {
 
 void TextPainter::endFrame() {
     ++frame_;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastFrame > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnusedTextures(cache_, frame_, kKeepFrames);
 }
 
 }  // namespace render

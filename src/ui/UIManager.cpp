@@ -23,6 +23,29 @@ void setActive(engine::GameObject* view, bool active) {
     }
 }
 
+// Hidden at once so it neither draws nor takes the back key for the rest of this frame, and
+// destroyed at the frame's end.
+void closeView(engine::GameObject* view) {
+    if (view != nullptr) {
+        view->setActive(false);
+        engine::destroy(view);
+    }
+}
+
+// Calls `act` on each live window of a snapshot of the keys, so `act` may change the table.
+template <class Act>
+void forEachWindow(std::map<std::string, engine::Handle<engine::GameObject>>& windows, Act act) {
+    std::vector<std::string> keys;
+    for (const auto& entry : windows) {
+        keys.push_back(entry.first);
+    }
+    for (const std::string& k : keys) {
+        if (auto it = windows.find(k); it != windows.end()) {
+            act(it->second.get());
+        }
+    }
+}
+
 }  // namespace
 
 UIManager* UIManager::I() {
@@ -116,15 +139,7 @@ void UIManager::HideWindow(const std::string& key) {
 }
 
 void UIManager::HideAllWindow() {
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : dicWindow) {
-        keys.push_back(k);
-    }
-    for (const std::string& k : keys) {
-        if (auto it = dicWindow.find(k); it != dicWindow.end()) {
-            setActive(it->second.get(), false);
-        }
-    }
+    forEachWindow(dicWindow, [](engine::GameObject* view) { setActive(view, false); });
 }
 
 void UIManager::ExposedWindow(const std::string& key) {
@@ -140,27 +155,11 @@ void UIManager::CloseWindow(const std::string& key) {
     }
     engine::GameObject* view = it->second.get();
     dicWindow.erase(it);
-    if (view != nullptr) {
-        // Hidden at once so it neither draws nor takes the back key for the rest of this frame.
-        view->setActive(false);
-        engine::destroy(view);
-    }
+    closeView(view);
 }
 
 void UIManager::CloseAllWindow() {
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : dicWindow) {
-        keys.push_back(k);
-    }
-    for (const std::string& k : keys) {
-        if (auto it = dicWindow.find(k); it != dicWindow.end()) {
-            engine::GameObject* view = it->second.get();
-            if (view != nullptr) {
-                view->setActive(false);
-                engine::destroy(view);
-            }
-        }
-    }
+    forEachWindow(dicWindow, closeView);
     dicWindow.clear();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/UrlUtilImages.h"
 
+#include <functional>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "net/HttpRequest.h"
@@ -17,6 +19,17 @@ platform::HttpTransfer startDownload(const std::string& url) {
     options.caFile = HttpRequest::caFile();
     options.timeout = HttpRequest::timeout();
     return client.get(url, {}, options);
+}
+
+// Polls the shared client once a frame; true once `transfer` has ended (the routine that owns the
+// transfer is the only one that waits on it, so the reference lives as long as the wait).
+std::function<bool()> finished(const platform::HttpTransfer& transfer) {
+    return [&transfer] {
+        if (engine::Scene* scene = engine::Scene::current()) {
+            platform::HttpClient::shared().pollForFrame(scene->time().frameCount);
+        }
+        return transfer.done();
+    };
 }
 
 // The downloaded picture, or none after a network failure or a body that is not a picture.
@@ -63,13 +76,8 @@ engine::Routine getImg(engine::Vector2 /*box*/, std::string url, ImageCache* dic
         co_return;
     }
     platform::HttpTransfer transfer = startDownload(url);
-    platform::HttpClient& client = platform::HttpClient::shared();
-    do {
-        co_await engine::NextFrame{};
-        if (engine::Scene* scene = engine::Scene::current()) {
-            client.pollForFrame(scene->time().frameCount);
-        }
-    } while (!transfer.done());
+    const std::function<bool()> done = finished(transfer);
+    co_await engine::WaitUntil{done};
     auto sprite = pictureOf(transfer.reply(), url);
     if (sprite != nullptr) {
         dic->emplace(url, std::move(sprite));  // keeps an entry another routine added first
@@ -78,13 +86,8 @@ engine::Routine getImg(engine::Vector2 /*box*/, std::string url, ImageCache* dic
 
 engine::Routine SetImage(engine::Handle<toolkit::Graphic> image, engine::Vector2 box, std::string url) {
     platform::HttpTransfer transfer = startDownload(url);
-    platform::HttpClient& client = platform::HttpClient::shared();
-    do {
-        co_await engine::NextFrame{};
-        if (engine::Scene* scene = engine::Scene::current()) {
-            client.pollForFrame(scene->time().frameCount);
-        }
-    } while (!transfer.done());
+    const std::function<bool()> done = finished(transfer);
+    co_await engine::WaitUntil{done};
     toolkit::Graphic* target = image.get();
     if (transfer.reply().networkError || transfer.reply().cancelled || target == nullptr ||
         !target->gameObject().activeInHierarchy()) {
