@@ -1,4 +1,5 @@
 // Headless drawing: the offscreen display, pictures in and out, sprites and labels.
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "render/PictureCodec.h"
 #include "render/SpritePainter.h"
 #include "render/TextPainter.h"
+#include "toolkit/Font.h"
 
 using namespace render;
 
@@ -172,4 +174,34 @@ TEST(Display, WindowIsScaledFromTheDesignSurface) {
     EXPECT_LT(at(px, 100, 100).g, 60);
     EXPECT_GT(at(px, 600, 1200).g, 200);  // outside the quad stays white
     display->present();
+}
+
+// Missing glyphs come out as identical boxes ("tofu"): the app's Chinese texts must each draw a
+// shape of their own, from a face that has them.
+TEST(TextPainter, ChineseCharactersDrawTheirOwnShapes) {
+    Display display(DisplayOptions{});
+    TextPainter text(display.renderer());
+    std::vector<std::vector<uint8_t>> frames;
+    for (const char* glyph : {"定", "位", "失", "败", "重", "试"}) {
+        TextDraw label;
+        label.text = glyph;
+        label.style.size = 48;
+        label.x = 0;
+        label.y = 0;
+        label.width = 100;
+        label.height = 100;
+        display.clear(255, 255, 255);
+        text.draw(label);
+        frames.push_back(display.readPixels());
+        EXPECT_GT(darkPixels(frames.back(), 0, 0, 100, 100), 100) << glyph;
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            EXPECT_NE(frames[i], frames[j]) << i << " and " << j << " look the same";
+        }
+    }
+    toolkit::Font& font = toolkit::FontLibrary::shared().get("", 48);
+    for (char32_t cp : std::u32string(U"定位失败关闭重试暂未获取到您的位置信息，。")) {
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font.faceFor(cp), cp)) << static_cast<uint32_t>(cp);
+    }
 }
