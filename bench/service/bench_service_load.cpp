@@ -1,5 +1,6 @@
 // Load figure of the book search operation: a 100,000-book catalogue, 16 concurrent keep-alive
-// connections on loopback, beside the same searches run straight on SQLite by 16 threads.
+// connections on loopback (our load tool, and wrk when installed), beside the same searches run
+// straight on SQLite by 16 threads.
 #include <httplib.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "LoadRun.h"
+#include "WrkRun.h"
 #include "service/AppService.h"
 #include "service/BookSearch.h"
 #include "service/ServiceLog.h"
@@ -32,8 +34,9 @@ double secondsSince(Clock::time_point began) {
     return std::chrono::duration<double>(Clock::now() - began).count();
 }
 
-void printRatio(const servicebench::LoadFigures& endpoint, const servicebench::LoadFigures& direct) {
-    std::printf("  ratio endpoint / direct  : throughput %.2f x, p50 %.2f x, p99 %.2f x\n",
+void printRatio(const char* what, const servicebench::LoadFigures& endpoint,
+                const servicebench::LoadFigures& direct) {
+    std::printf("  ratio %-18s : throughput %.2f x, p50 %.2f x, p99 %.2f x\n", what,
                 endpoint.throughput / direct.throughput, endpoint.p50Ms / direct.p50Ms,
                 endpoint.p99Ms / direct.p99Ms);
 }
@@ -149,6 +152,19 @@ int main(int argc, char** argv) {
                                               body.dump(), "application/json;charset=utf-8");
                 return reply && reply->status == 200 && reply->body.rfind("{\"code\":200", 0) == 0;
             });
+        // The same searches from wrk, an outside load generator, as a check on our own tool. Our
+        // clients go first: each idle keep-alive connection holds one of the service's threads.
+        clients.clear();
+        std::vector<std::string> bodies;
+        for (const std::string& word : scenario.words) {
+            bodies.push_back(Json({{"pageNum", 1},
+                                   {"pageSize", 100},
+                                   {"searchWord", word},
+                                   {"searchWay", scenario.wayText}})
+                                 .dump());
+        }
+        auto wrk = servicebench::runWrk(app.baseUrl() + "/app/book", bodies, users[0], workers,
+                                        std::chrono::seconds(seconds), dir);
         std::vector<std::unique_ptr<service::Db>> connections(workers);
         service::ServiceShared shared;
         shared.publicUrl = app.baseUrl();
@@ -169,9 +185,17 @@ int main(int argc, char** argv) {
             });
         std::printf("%s\n", scenario.name.c_str());
         std::printf("  endpoint over loopback   : %s\n", servicebench::describe(endpoint).c_str());
+        if (wrk) {
+            std::printf("  wrk over loopback        : %s\n", servicebench::describe(*wrk).c_str());
+        } else {
+            std::printf("  wrk over loopback        : skipped (wrk is not installed)\n");
+        }
         std::printf("  direct on SQLite (base)  : %s\n", servicebench::describe(direct).c_str());
-        printRatio(endpoint, direct);
-        failures += endpoint.errors > 0 || direct.errors > 0 ? 1 : 0;
+        printRatio("endpoint / direct", endpoint, direct);
+        if (wrk) {
+            printRatio("wrk / direct", *wrk, direct);
+        }
+        failures += endpoint.errors > 0 || direct.errors > 0 || (wrk && wrk->errors > 0) ? 1 : 0;
     }
     app.stop();
     if (failures > 0) {
