@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchFloors.h"
+#include "TimeReporter.h"
 #include "map/MapUtil.h"
 #include "map/RoadGraph.h"
 #include "route/planner/NavigationUtil.h"
@@ -258,21 +259,7 @@ void registerAll() {
     }
 }
 
-// Collects each benchmark's time per iteration so the ratios can be printed after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.iterations > 0)
-                seconds[r.run_name.function_name] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
-void printRatios(const RatioReporter& rep) {
+void printRatios(const TimeReporter& rep) {
     auto get = [&](const std::string& key) {
         auto it = rep.seconds.find(key);
         return it == rep.seconds.end() ? -1.0 : it->second;
@@ -343,7 +330,7 @@ int main(int argc, char** argv) {
     addSampleFloors();
     registerAll();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TimeReporter.h"
 #include "route/RouteGeometry.h"
 
 namespace {
@@ -82,23 +83,11 @@ void BM_nearest_point(benchmark::State& state) {
 }
 BENCHMARK(BM_nearest_point);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / r.iterations;
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double snap = reporter.seconds["BM_snap"];
     double all = reporter.seconds["BM_snap_all_segments"];
