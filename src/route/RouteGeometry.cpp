@@ -91,19 +91,20 @@ Snap snapToRouteOver(const std::vector<Vector3>& points, Vector3 position, bool 
     for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
         const Vector3 a = points[i];
         const Vector3 b = points[i + 1];
+        auto take = [&](Vector3 point) {
+            snap.local = point;
+            snap.vStart = i;
+            snap.vEnd = i + 1;
+        };
         // A segment that cannot win changes nothing: skipping it keeps the answer of the full scan.
         if (prune && found && cannotWin(a, b, position, best))
             continue;
         if (MathTool::isSameLocal(position, a)) {
-            snap.local = a;
-            snap.vStart = i;
-            snap.vEnd = i + 1;
+            take(a);
             return snap;
         }
         if (MathTool::isSameLocal(position, b)) {
-            snap.local = b;
-            snap.vStart = i;
-            snap.vEnd = i + 1;
+            take(b);
             return snap;
         }
         int state = 0;
@@ -113,9 +114,7 @@ Snap snapToRouteOver(const std::vector<Vector3>& points, Vector3 position, bool 
         if ((state == 2 || state == 1) && MathTool::GetPointIsInLine(foot, a, b)) {
             float d = Vector3::distance(position, foot);
             if (d <= best) {
-                snap.local = foot;
-                snap.vStart = i;
-                snap.vEnd = i + 1;
+                take(foot);
                 best = d;
                 snap.needRethink = d > kRethinkDistance;
                 found = true;
@@ -124,16 +123,12 @@ Snap snapToRouteOver(const std::vector<Vector3>& points, Vector3 position, bool 
             float da = Vector3::distance(position, a);
             float db = Vector3::distance(position, b);
             if (da <= best) {
-                snap.local = a;
-                snap.vStart = i;
-                snap.vEnd = i + 1;
+                take(a);
                 best = da;
                 found = true;
             }
             if (db <= best) {
-                snap.local = b;
-                snap.vStart = i;
-                snap.vEnd = i + 1;
+                take(b);
                 best = db;
                 found = true;
             }
