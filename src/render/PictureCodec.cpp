@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "render/PictureSize.h"
+
 namespace render {
 
 namespace {
@@ -35,7 +37,10 @@ std::shared_ptr<toolkit::Sprite> spriteOf(SDL_Surface* loaded) {
 }  // namespace
 
 std::shared_ptr<toolkit::Sprite> decodePicture(std::string_view bytes) {
-    if (bytes.empty()) {
+    // Only the formats a cover or icon comes in, and only of a size worth showing: the header is
+    // checked before the decoder allocates what it declares.
+    const auto size = declaredPictureSize(bytes);
+    if (!size || !pictureSizeAcceptable(*size)) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -8,8 +8,9 @@
 
 namespace render {
 
-// Decodes a picture file's bytes (PNG, JPEG, ...) into a sprite over the whole picture.
-// Gives none when the bytes are not a picture SDL_image can read (an error page, say).
+// Decodes a picture file's bytes (PNG, JPEG, GIF, BMP or WebP) into a sprite over the whole picture.
+// Gives none when the bytes are not such a picture (an error page, say) or declare one larger than
+// the limits of PictureSize.h.
 std::shared_ptr<toolkit::Sprite> decodePicture(std::string_view bytes);
 
 // Reads a picture file from disk; none when it is missing or unreadable.
