@@ -1,6 +1,7 @@
 #include "engine/Component.h"
 
 #include "engine/GameObject.h"
+#include "engine/Guard.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "platform/Log.h"
@@ -93,7 +94,7 @@ void Component::sync() {
             return;
         }
         state_ = Lifecycle::Disabled;
-        Awake();
+        detail::guarded("Awake", name(), [this] { Awake(); });
         if (state_ != Lifecycle::Disabled) {
             return;  // Awake changed the state itself (it deactivated its object, for example)
         }
@@ -106,10 +107,10 @@ void Component::sync() {
             startQueued_ = true;
             scene.pendingStart_.emplace_back(this);
         }
-        OnEnable();
+        detail::guarded("OnEnable", name(), [this] { OnEnable(); });
     } else if (!want && state_ == Lifecycle::Enabled) {
         state_ = Lifecycle::Disabled;
-        OnDisable();
+        detail::guarded("OnDisable", name(), [this] { OnDisable(); });
     }
     if (!objectActive && routineCount_ > 0) {
         scene.routines().stopAll(this);
@@ -122,7 +123,7 @@ void Component::runDestroyHooks() {
     }
     if (state_ == Lifecycle::Enabled) {
         state_ = Lifecycle::Disabled;
-        OnDisable();
+        detail::guarded("OnDisable", name(), [this] { OnDisable(); });
     }
     if (routineCount_ > 0) {
         object_->scene().routines().stopAll(this);
@@ -130,7 +131,7 @@ void Component::runDestroyHooks() {
     const bool awoken = state_ != Lifecycle::Created;
     state_ = Lifecycle::Destroyed;
     if (awoken) {
-        OnDestroy();
+        detail::guarded("OnDestroy", name(), [this] { OnDestroy(); });
     }
     if (routineCount_ > 0) {
         object_->scene().routines().stopAll(this);  // OnDestroy may have started one

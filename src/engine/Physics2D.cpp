@@ -7,6 +7,7 @@
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Geometry2D.h"
+#include "engine/Guard.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -44,9 +45,9 @@ void deliver(Collider2D& self, Collider2D& other, bool enter) {
             continue;
         }
         if (enter) {
-            c->OnTriggerEnter2D(other);
+            detail::guarded("OnTriggerEnter2D", c->name(), [&] { c->OnTriggerEnter2D(other); });
         } else {
-            c->OnTriggerExit2D(other);
+            detail::guarded("OnTriggerExit2D", c->name(), [&] { c->OnTriggerExit2D(other); });
         }
     }
 }

@@ -221,7 +221,16 @@ void RoutineScheduler::stepFrame(uint64_t frame, double time) {
         if (e.finished || e.running || !e.top) {
             continue;
         }
-        if (ready(e.wait)) {
+        bool due = false;
+        try {
+            due = ready(e.wait);
+        } catch (const std::exception& ex) {
+            platform::Log::error(std::string("routine stopped by an error in its wait condition: ") +
+                                 ex.what());
+            finish(e);
+            continue;
+        }
+        if (due) {
             run(e);
         }
     }

@@ -1,7 +1,9 @@
 #include "engine/Scene.h"
 
 #include <stdexcept>
+#include <utility>
 
+#include "engine/Guard.h"
 #include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
@@ -21,16 +23,7 @@ constexpr int kMaxDestroyRounds = 64;
 // A failing hook is logged with its object and the frame goes on with the next component.
 template <class F>
 void guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        std::string line = hook;
-        line += " of \"";
-        line += c.name();
-        line += "\" failed: ";
-        line += e.what();
-        platform::Log::error(line);
-    }
+    detail::guarded(hook, c.name(), std::forward<F>(f));
 }
 
 void collectPreOrder(GameObject& g, std::vector<GameObject*>& out) {

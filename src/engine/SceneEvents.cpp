@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
+#include "engine/Guard.h"
 #include "engine/Scene.h"
 
 // Scene: application events, taps on colliders.
@@ -45,13 +46,14 @@ void Scene::deliverFocus() {
         pressed_.reset();
     }
     forEachActiveComponent([focused](Component& c) {
-        c.OnApplicationFocus(focused);
-        c.OnApplicationPause(!focused);
+        detail::guarded("OnApplicationFocus", c.name(), [&] { c.OnApplicationFocus(focused); });
+        detail::guarded("OnApplicationPause", c.name(), [&] { c.OnApplicationPause(!focused); });
     });
 }
 
 void Scene::broadcastQuit() {
-    forEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
+    forEachActiveComponent(
+        [](Component& c) { detail::guarded("OnApplicationQuit", c.name(), [&] { c.OnApplicationQuit(); }); });
 }
 
 Collider2D* Scene::pick(Vector2 screen) {
@@ -76,29 +78,29 @@ void Scene::dispatchPointer() {
         return;
     }
     const Touch touch = input_.touch(0);
-    auto send = [](Collider2D& target, void (Component::*hook)()) {
+    auto send = [](Collider2D& target, void (Component::*hook)(), const char* hookName) {
         std::vector<Handle<Component>> comps;
         for (const auto& c : target.gameObject().components()) {
             comps.emplace_back(c.get());
         }
         for (auto& h : comps) {
             if (Component* c = h.get(); c && c->isActiveAndEnabled()) {
-                (c->*hook)();
+                detail::guarded(hookName, c->name(), [&] { (c->*hook)(); });
             }
         }
     };
     if (touch.phase == TouchPhase::Began) {
         pressed_ = pick(touch.position);
         if (Collider2D* c = pressed_.get()) {
-            send(*c, &Component::OnMouseDown);
+            send(*c, &Component::OnMouseDown, "OnMouseDown");
         }
     } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
         Handle<Collider2D> pressed = pressed_;
         pressed_.reset();
         if (Collider2D* c = pressed.get()) {
-            send(*c, &Component::OnMouseUp);
+            send(*c, &Component::OnMouseUp, "OnMouseUp");
             if (touch.phase == TouchPhase::Ended && pressed.get() && pick(touch.position) == pressed.get()) {
-                send(*pressed.get(), &Component::OnMouseUpAsButton);
+                send(*pressed.get(), &Component::OnMouseUpAsButton, "OnMouseUpAsButton");
             }
         }
     }

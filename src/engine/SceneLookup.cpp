@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/Guard.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "platform/Log.h"
@@ -99,7 +100,8 @@ void Scene::deliverPosted() {
         batch.swap(posted_);
     }
     for (auto& m : batch) {
-        sendMessage(m.object, m.method, m.text);
+        // A failing handler does not lose the messages queued behind it.
+        detail::guarded(m.method, m.object, [&] { sendMessage(m.object, m.method, m.text); });
     }
 }
 

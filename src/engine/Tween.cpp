@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -242,7 +244,12 @@ void TweenManager::step(double dt, uint64_t frame) {
             anyDone = true;
             continue;
         }
-        advance(t, dt);
+        try {
+            advance(t, dt);
+        } catch (const std::exception& ex) {
+            platform::Log::error(std::string("tween stopped by an error in its callback: ") + ex.what());
+            t.status = Status::Killed;
+        }
         anyDone = anyDone || t.status != Status::Active;
     }
     if (anyDone) {

@@ -1,0 +1,18 @@
+#include "engine/Guard.h"
+
+#include <string>
+
+#include "platform/Log.h"
+
+namespace engine::detail {
+
+void logHookFailure(std::string_view hook, std::string_view name, const std::exception& error) {
+    std::string line(hook);
+    line += " of \"";
+    line += name;
+    line += "\" failed: ";
+    line += error.what();
+    platform::Log::error(line);
+}
+
+}  // namespace engine::detail
