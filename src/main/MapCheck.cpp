@@ -12,6 +12,7 @@
 #include "map/Calibration.h"
 #include "map/MapEnums.h"
 #include "map/MapJson.h"
+#include "map/MapUtil.h"
 #include "platform/Decimal.h"
 #include "platform/JsonRecord.h"
 #include "route/NodeNames.h"
@@ -380,8 +381,8 @@ private:
         if (!in)
             return;
         std::string line;
-        int lineNo = 0, wrong = 0, malformed = 0;
-        std::string examples, badLines;
+        int lineNo = 0, wrong = 0, malformed = 0, unshown = 0;
+        std::string examples, badLines, unshownCodes;
         while (std::getline(in, line)) {
             ++lineNo;
             if (line.find_first_not_of(" \t\r") == std::string::npos)
@@ -394,6 +395,9 @@ private:
                     badLines += (badLines.empty() ? "" : ", ") + std::to_string(lineNo);
                 continue;
             }
+            // The route preview shows region and position; every position text ends with its layer.
+            if (!MapUtil::getBookName(code).ends_with("层") && ++unshown <= 3)
+                unshownCodes += (unshownCodes.empty() ? "" : ", ") + code;
             const std::string key = code.substr(0, code.size() - 2);
             // Candidates are the nodes with an entry that is a prefix of the key.
             std::string found;
@@ -424,6 +428,10 @@ private:
         if (malformed > 0) {
             error(file, std::to_string(malformed) + " lines are not \"code floor node\" (line " + badLines +
                             (malformed > 3 ? ", ..." : "") + ")");
+        }
+        if (unshown > 0) {
+            warn(file, std::to_string(unshown) + " codes have no shelf text (region and position) to show (" +
+                           unshownCodes + (unshown > 3 ? ", ..." : "") + ")");
         }
         if (wrong > 0) {
             // A holding with such a code would be guided to another shelf than the one it stands on.

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 // A clean three-floor building:
 //   floor 1: A <-> B <-> S1 (stairs to S2)      button "A"
 //   floor 2: S2 (stairs to S1) <-> C
-//   floor 3: D <-> K#1,12 <-> K#13,24              shelf codes K_0501 (column 5), K_1302 (column 13)
+//   floor 3: D <-> YLQ#1,12 <-> YLQ#13,24              shelf codes YLQ_0501 (column 5), YLQ_1302 (column 13)
 std::map<std::string, std::string> cleanBuilding() {
     const std::string empty = R"({"datas": []})";
     return {
@@ -29,11 +29,11 @@ std::map<std::string, std::string> cleanBuilding() {
              "linkFloors": [{"floor": 1, "name": "S1"}]},
             {"name": "C", "x": 3, "y": 0, "links": ["S2"], "floor": 2, "localState": 3}]})"},
         {"points_3.json", R"({"datas": [
-            {"name": "D", "x": 0, "y": 0, "links": ["K#1,12"], "floor": 3, "localState": 3},
-            {"name": "K#1,12", "x": 1, "y": 0, "links": ["D", "K#13,24"], "floor": 3, "localState": 3},
-            {"name": "K#13,24", "x": 2, "y": 0, "links": ["K#1,12"], "floor": 3, "localState": 3}]})"},
+            {"name": "D", "x": 0, "y": 0, "links": ["YLQ#1,12"], "floor": 3, "localState": 3},
+            {"name": "YLQ#1,12", "x": 1, "y": 0, "links": ["D", "YLQ#13,24"], "floor": 3, "localState": 3},
+            {"name": "YLQ#13,24", "x": 2, "y": 0, "links": ["YLQ#1,12"], "floor": 3, "localState": 3}]})"},
         // Full codes: the route key drops the last two characters (here the layer), leaving the column.
-        {"shelf-codes.txt", "K_0501\t3\tK#1,12\nK_1302\t3\tK#13,24\n"},
+        {"shelf-codes.txt", "YLQ_0501\t3\tYLQ#1,12\nYLQ_1302\t3\tYLQ#13,24\n"},
         {"obstacles_1.json", empty},
         {"obstacles_2.json", empty},
         {"obstacles_3.json", empty},
@@ -128,13 +128,16 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
          },
          false, "key \"R101\"", "answered by 2 nodes"},
         {"shelf code listed at another node",
-         [&](auto& f) { replace(f["shelf-codes.txt"], "K_1302\t3\tK#13,24", "K_1302\t3\tK#1,12"); }, true,
-         "shelf-codes.txt",
-         "1 codes do not lead to their listed node (K_1302 (key K_13) leads to \"K#13,24\""},
-        {"shelf code answered by no node", [&](auto& f) { f["shelf-codes.txt"] += "Z_0101\t3\tK#1,12\n"; },
+         [&](auto& f) { replace(f["shelf-codes.txt"], "YLQ_1302\t3\tYLQ#13,24", "YLQ_1302\t3\tYLQ#1,12"); },
+         true, "shelf-codes.txt",
+         "1 codes do not lead to their listed node (YLQ_1302 (key YLQ_13) leads to \"YLQ#13,24\""},
+        {"shelf code answered by no node", [&](auto& f) { f["shelf-codes.txt"] += "Z_0101\t3\tYLQ#1,12\n"; },
          true, "shelf-codes.txt", "Z_0101 (key Z_01) leads to no node"},
-        {"shelf code line malformed", [&](auto& f) { f["shelf-codes.txt"] += "K_0101 three\n"; }, true,
+        {"shelf code line malformed", [&](auto& f) { f["shelf-codes.txt"] += "YLQ_0101 three\n"; }, true,
          "shelf-codes.txt", "1 lines are not \"code floor node\" (line 3)"},
+        {"shelf code without shelf text",
+         [&](auto& f) { f["shelf-codes.txt"] = "YLQ_0501\t3\tYLQ#1,12\nXYZ1302\t3\tYLQ#1,12\n"; }, false,
+         "shelf-codes.txt", "1 codes have no shelf text (region and position) to show (XYZ1302)"},
         {"link listed twice", [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "S2"])"); },
          false, "node \"C\"", "lists the link \"S2\" twice"},
     };
