@@ -2,8 +2,8 @@
 
 A name is parts joined by "_". A part "E#a,b" is the entry E with the column range a..b;
 "E#" alone is the entry E; a part ending in "*" is a duplicate mark and answers as the part
-without "*". The app's matcher pairs ranges with entries by position in the two lists; the
-generated data only writes range parts before plain parts, so both pairings agree.
+without "*". As in the app (route/NodeNames), each range belongs to the entry of its own part,
+so a plain part that comes before a range part answers by prefix alone.
 """
 
 
@@ -40,16 +40,26 @@ def _range_endings(lo, hi):
     return [("0" + str(i)) if pad and i < 10 else str(i) for i in range(lo, hi + 1)]
 
 
+def _own_ranges(name):
+    """For each entry of the name, the (lo, hi) of its own part if that part is a range key."""
+    own = []
+    for part in name.split("_"):
+        head, hash_, tail = part.partition("#")
+        pieces = tail.split(",") if hash_ else []
+        own.append((int(pieces[0]), int(pieces[1])) if len(pieces) >= 2 else None)
+    return own
+
+
 def answers(name, key):
     """Whether a node named `name` answers to `key` (a region id or a shelf code without suffix)."""
-    entries, ranges = parse_name(name)
-    for k, entry in enumerate(entries):
+    entries, _ = parse_name(name)
+    for entry, own in zip(entries, _own_ranges(name)):
         if key == entry:
             return True
         if key.startswith(entry):
-            if k >= len(ranges):
+            if own is None:
                 return True
-            lo, hi = ranges[k]
+            lo, hi = own
             if lo == -1 or hi == -1:
                 return True
             if any(key.endswith(e) for e in _range_endings(lo, hi)):

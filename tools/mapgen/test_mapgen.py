@@ -72,6 +72,10 @@ class GrammarTest(unittest.TestCase):
             ("YLQ#13,24_YLQ#25,36", "YLQ_05", False),
             ("3F1Q01A01_3F1Q01A02", "3F1Q01A0203", True),
             ("3F1Q01A01_3F1Q01A02", "3F1Q01A0303", False),
+            # A range belongs to its own part: the plain part before it answers by prefix alone.
+            ("B01_A01#1,12", "B0113", True),
+            ("B01_A01#1,12", "A0113", False),
+            ("B01_A01#1,12", "A0112", True),
         ]
         for name, key, expected in cases:
             with self.subTest(name=name, key=key):
