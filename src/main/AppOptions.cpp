@@ -11,15 +11,15 @@ namespace app {
 void addAppOptions(CLI::App& cli, AppSettings& s) {
     cli.footer(
         "Without a command the app runs: in a window scaled from the 750 x 1334 phone screen, or with\n"
-        "--headless offscreen. The mouse is one finger, the wheel or a right-drag pinches, Escape is the\n"
-        "back key. A --script runs headless-friendly automation, one command a line:\n"
+        "--headless offscreen; either way at --fps frames a second. The mouse is one finger, the wheel\n"
+        "or a right-drag pinches, Escape is the back key.\n"
+        "A --script runs automation on the manual clock (exact and as fast as it can), one command a line:\n"
         "  tap PATH | type PATH TEXT | key back | drag X1,Y1 X2,Y2 SECONDS | pinch DELTA | wait SECONDS\n"
         "  frames N | host METHOD TEXT | open KEY | shot NAME | expect-text PATH TEXT | expect-active PATH\n"
         "  expect-log TEXT\n"
-        "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible "
-        "button;\n"
-        "points are design units from the top-left corner. A failed expectation exits with status 1,\n"
-        "a mistake on the command line or in the script (checked before it runs) with status 2.");
+        "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible\n"
+        "button; points are design units from the top-left corner. A failed expectation exits with\n"
+        "status 1, a mistake on the command line or in the script (checked before it runs) with 2.");
     auto* group = "Run the app";
     cli.add_flag("--headless", s.headless, "Draw offscreen (no display needed)")->group(group);
     cli.add_option("--service", s.serviceUrl,

@@ -298,7 +298,8 @@ int runApp(const AppSettings& settings) {
         if (scene.application().quitRequested()) {
             break;
         }
-        // Headless runs on the manual clock; a window on the wall clock (capped after a stall).
+        // Headless steps exactly 1/fps a frame; a window the wall clock (capped after a stall). Both
+        // keep to the frame rate in real time, so a headless kiosk neither races nor spins a core.
         double dt = 1.0 / settings.frameRate;
         const auto now = std::chrono::steady_clock::now();
         if (!display->headless()) {
@@ -308,9 +309,7 @@ int runApp(const AppSettings& settings) {
         pollHost();
         scene.tick(dt);
         renderer.draw(scene);
-        if (!display->headless()) {
-            std::this_thread::sleep_until(now + frameTime);
-        }
+        std::this_thread::sleep_until(now + frameTime);
     }
     scene.clear();
     return 0;

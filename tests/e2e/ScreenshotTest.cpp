@@ -2,6 +2,7 @@
 // covering the screen, the toast where its slide has got to. Rendered headless at 750 x 1334.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,4 +231,30 @@ TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
         text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
         std::string::npos)
         << text;
+}
+
+TEST(Executable, RunModeDeliversHostLinesAndKeepsToTheFrameRate) {
+    const fs::path dir = shotsDir("RunMode");
+    // A line from the positioning host reaches the scene as a message to its object (no bridge
+    // is in this scene yet, so the engine says who was missing).
+    const std::string command =
+        "echo 'SdkLocaltiion 13100010.5&4740020.25&2' | " + std::string(SHELFGUIDE_BIN) +
+        " --headless --positioning-host stdin --fps 30 --max-frames 30 2> " + (dir / "err.txt").string();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 29.0 / 30.0);  // 30 frames at 30 a second, not as fast as the machine can
+    std::ifstream err(dir / "err.txt");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("SendMessage SdkLocaltiion: no active object named \"WebToApp\""), std::string::npos)
+        << text;
+
+    // Settings that cannot work stop the run before it starts.
+    for (const char* bad : {" --headless --positioning-host bogus", " --headless --service ftp://example.org",
+                            " --headless --fps 0", " --window 0x0"}) {
+        const int rc =
+            std::system((std::string(SHELFGUIDE_BIN) + bad + " --max-frames 1 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << bad;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << bad;
+    }
 }
