@@ -289,6 +289,9 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
             return "\"" + c.args[0] + "\" holds no input field";
         }
         tapAt(centreOf(field->gameObject()));
+        if (!field->isFocused()) {
+            return "\"" + c.args[0] + "\" did not start editing when tapped (covered, locked or read-only)";
+        }
         scene_.input().typeText(c.args.size() > 1 ? c.args[1] : std::string());
         frame();
     } else if (c.verb == "key") {

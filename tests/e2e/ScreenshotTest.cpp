@@ -146,7 +146,8 @@ TEST_F(AppFixture, ScrollingListAndSearchBoxFromTheWidgetBuilders) {
     ASSERT_EQ(run("open ListWindow\nframes 2\nshot list_top\n"
                   "type Canvas/WindowRoot/ListWindow/Search 三体\n"
                   "drag 375,1000 375,400 0.3\nframes 2\nshot list_scrolled\n"
-                  "expect-text Canvas/WindowRoot/ListWindow/Search/Text 三体\n"),
+                  "expect-text Canvas/WindowRoot/ListWindow/Search/Text 三体\n"
+                  "expect-text Canvas/WindowRoot/ListWindow/Search 三体\n"),
               0);
     Frame top = shot("list_top");
     Frame scrolled = shot("list_scrolled");

@@ -82,6 +82,9 @@ struct ScriptFixture : UiFixture {
         scene::addImage(f, toolkit::colors::white);
         field = f->addComponent<toolkit::InputField>();
         field->textComponent = scene::addLabel(f, "", 28, toolkit::colors::black);
+        engine::GameObject* locked = scene::uiObject("Locked", &form->transform(), {0, 150}, {400, 70});
+        scene::addImage(locked, toolkit::colors::white);
+        locked->addComponent<toolkit::InputField>()->readOnly = true;
         engine::GameObject* view = scene::uiObject("Scroll", &form->transform(), {0, -200}, {400, 400});
         scene::addImage(view, toolkit::colors::white);
         view->addComponent<toolkit::RectMask2D>();
@@ -180,6 +183,7 @@ TEST_F(ScriptFixture, OpensViewsByKeyAndReportsWhatWasFound) {
         {"open NoSuchWindow\nexpect-log nothing like this\n", "these last lines:\n    none obj find"},
         {"tap 没有这个按钮\n", "found no active object or button \"没有这个按钮\""},
         {"type Canvas/WindowRoot/Form/Ok x\n", "holds no input field"},
+        {"type Canvas/WindowRoot/Form/Locked x\n", "did not start editing when tapped"},
     };
     for (const Case& c : cases) {
         std::string out;
