@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "BenchFloors.h"
+#include "LiteralPlanner.h"
 #include "TimeReporter.h"
 #include "map/MapUtil.h"
 #include "map/RoadGraph.h"
 #include "route/planner/NavigationUtil.h"
-#include "route_planner/LiteralPlanner.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "LiteralPlanner.h"
 #include "route/planner/NavigationUtil.h"
-#include "route_planner/LiteralPlanner.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(NavigationUtilRandom, MatchesReferenceOnRandomGraphs) {
             }
             // Where the origin lists no link twice the mend changes nothing: the result is the
             // reference exactly as first written.
-            const Node& originNode = *std::find_if(nodes.begin(), nodes.end(),
-                                                   [&](const Node& n) { return n.ID() == origin; });
+            const Node& originNode =
+                *std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return n.ID() == origin; });
             std::vector<std::string> ends;
             for (const auto& e : originNode.EdgeList())
                 ends.push_back(e.EndNodeID);

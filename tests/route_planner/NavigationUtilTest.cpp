@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "LiteralPlanner.h"
 #include "route/planner/NavigationUtil.h"
-#include "route_planner/LiteralPlanner.h"
 
 namespace {
 
