@@ -37,6 +37,17 @@ int darkPixels(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
     return n;
 }
 
+TextDraw labelOf(std::string text, int size, float x, float y, float width, float height) {
+    TextDraw label;
+    label.text = std::move(text);
+    label.style.size = size;
+    label.x = x;
+    label.y = y;
+    label.width = width;
+    label.height = height;
+    return label;
+}
+
 }  // namespace
 
 TEST(PictureCodec, DecodesPngAndRejectsOtherBytes) {
@@ -97,13 +108,7 @@ TEST(Display, HeadlessFrameIsDrawnAndSaved) {
 TEST(TextPainter, DrawsChineseTextAndReusesTheTexture) {
     Display display(DisplayOptions{});
     TextPainter text(display.renderer());
-    TextDraw label;
-    label.text = "暂无定位信息 <color=#FF0000>重试</color>";
-    label.style.size = 40;
-    label.x = 20;
-    label.y = 100;
-    label.width = 700;
-    label.height = 60;
+    const TextDraw label = labelOf("暂无定位信息 <color=#FF0000>重试</color>", 40, 20, 100, 700, 60);
 
     display.clear(255, 255, 255);
     text.draw(label);
@@ -183,15 +188,8 @@ TEST(TextPainter, ChineseCharactersDrawTheirOwnShapes) {
     TextPainter text(display.renderer());
     std::vector<std::vector<uint8_t>> frames;
     for (const char* glyph : {"定", "位", "失", "败", "重", "试"}) {
-        TextDraw label;
-        label.text = glyph;
-        label.style.size = 48;
-        label.x = 0;
-        label.y = 0;
-        label.width = 100;
-        label.height = 100;
         display.clear(255, 255, 255);
-        text.draw(label);
+        text.draw(labelOf(glyph, 48, 0, 0, 100, 100));
         frames.push_back(display.readPixels());
         EXPECT_GT(darkPixels(frames.back(), 0, 0, 100, 100), 100) << glyph;
     }
