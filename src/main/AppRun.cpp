@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -207,6 +208,14 @@ int runApp(const AppSettings& settings) {
     settingsStore() = settings;
     if (!applySettings(settings)) {
         return 2;
+    }
+    if (!settings.shotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(settings.shotsDir, error);
+        if (error) {
+            std::cerr << "--shots: cannot create " << settings.shotsDir << ": " << error.message() << "\n";
+            return 2;
+        }
     }
     std::vector<ui::ScriptCommand> script;
     if (!settings.script.empty()) {

@@ -394,7 +394,9 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::ostream& 
     Capture capture;
     capture_ = &capture;
     if (!options_.shotsDir.empty()) {
-        std::filesystem::create_directories(options_.shotsDir);
+        // A folder that cannot be made fails the first shot, which says why.
+        std::error_code ignored;
+        std::filesystem::create_directories(options_.shotsDir, ignored);
     }
     for (const ScriptCommand& c : commands) {
         std::string failure;

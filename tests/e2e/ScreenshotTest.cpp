@@ -251,8 +251,9 @@ TEST(Executable, RunModeDeliversHostLinesAndKeepsToTheFrameRate) {
         << text;
 
     // Settings that cannot work stop the run before it starts.
-    for (const char* bad : {" --headless --positioning-host bogus", " --headless --service ftp://example.org",
-                            " --headless --fps 0", " --window 0x0"}) {
+    for (const char* bad :
+         {" --headless --positioning-host bogus", " --headless --service ftp://example.org",
+          " --headless --fps 0", " --window 0x0", " --headless --shots /proc/no-such-folder/shots"}) {
         const int rc =
             std::system((std::string(SHELFGUIDE_BIN) + bad + " --max-frames 1 2>/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(rc)) << bad;
