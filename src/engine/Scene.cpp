@@ -1,7 +1,6 @@
 #include "engine/Scene.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "engine/Guard.h"
 #include "engine/RectTransform.h"
@@ -20,10 +19,15 @@ constexpr int kFixedList = 2;
 // Destroys queued by OnDestroy hooks are flushed in further rounds, up to this many.
 constexpr int kMaxDestroyRounds = 64;
 
-// A failing hook is logged with its object and the frame goes on with the next component.
+// A failing hook is logged with its object and the frame goes on with the next component. The name is
+// looked up only on failure: these calls run for every component every frame.
 template <class F>
 void guarded(Component& c, const char* hook, F&& f) {
-    detail::guarded(hook, c.name(), std::forward<F>(f));
+    try {
+        f();
+    } catch (const std::exception& e) {
+        detail::logHookFailure(hook, c.name(), e);
+    }
 }
 
 void collectPreOrder(GameObject& g, std::vector<GameObject*>& out) {
