@@ -76,7 +76,7 @@ TEST_F(UiFixture, LoadingOverlayLocksOnlyWhenAsked) {
     EXPECT_NE(turned, 0);
 
     engine::TweenHandle firstSpin = loading.t;
-    loading.Show(false);  // unlocks without hiding the spinner
+    loading.Show(false);                 // unlocks without hiding the spinner
     EXPECT_FALSE(firstSpin.isActive());  // one spin at a time, however often it is shown
     EXPECT_TRUE(loading.isShown());
     EXPECT_FALSE(loading.isLocked());
