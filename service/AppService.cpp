@@ -13,6 +13,7 @@
 #include "service/Schema.h"
 #include "service/SeedLoader.h"
 #include "service/ServiceLog.h"
+#include "service/ShortTextIndex.h"
 #include "service/TimeText.h"
 
 namespace service {
@@ -85,6 +86,7 @@ void prepareStore(const std::filesystem::path& db, const std::filesystem::path& 
     Db store(db.string());
     createSchema(store);
     if (isSeeded(store)) {
+        ensureShortTextIndex(store);
         return;
     }
     if (!std::filesystem::is_directory(seedDir)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "service/ShortTextIndex.h"
+
 namespace service {
 
 namespace {
@@ -51,31 +53,38 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-Json searchText(Db& db, const ServiceShared& shared, const char* column, const std::string& word,
+Json searchText(Db& db, const ServiceShared& shared, ShortTextColumn column, const std::string& word,
                 const PageRequest& page) {
-    std::string col = column;
+    std::string col = column == ShortTextColumn::Title ? "title" : "author";
     size_t length = utf8Length(word);
-    // Exact title first, then titles starting with the text, then the index's own ranking.
-    std::string order = "ORDER BY (b." + col + " = ?2) DESC, (substr(b." + col + ", 1, ?3) = ?2) DESC, ";
-    std::string sql;
-    if (length >= 3) {
-        sql = std::string("SELECT ") + kBookColumns + " FROM books_fts f JOIN books b ON b.recno = f.rowid " +
-              "WHERE books_fts MATCH ?1 " + order + "f.rank, b.recno LIMIT ?4 OFFSET ?5";
-    } else {
-        // The LIKE runs over the column's index (a covering scan); only the matching rows are read.
-        sql = std::string("SELECT ") + kBookColumns +
-              " FROM books b WHERE b.recno IN (SELECT recno FROM books WHERE " + col +
-              " LIKE ?1 ESCAPE '\\') " + order + "length(b." + col + "), b.recno LIMIT ?4 OFFSET ?5";
+    if (length < 3) {
+        // Too short for trigrams: the pieces index gives the matches best first (texts opening
+        // with the word, the exact one being the shortest of them, then shorter texts first).
+        auto stmt =
+            db.prepare(std::string("SELECT ") + kBookColumns +
+                       " FROM (SELECT recno, starts, len FROM book_grams WHERE col = ?1 AND gram = ?2 "
+                       "ORDER BY starts DESC, len, recno LIMIT ?3 OFFSET ?4) g "
+                       "JOIN books b ON b.recno = g.recno ORDER BY g.starts DESC, g.len, g.recno");
+        stmt.bind(1, static_cast<int64_t>(column))
+            .bind(2, shortTextKey(word))
+            .bind(3, page.pageSize)
+            .bind(4, page.offset());
+        return collect(stmt, shared);
     }
-    auto stmt = db.prepare(sql);
-    if (length >= 3) {
-        std::string match(1, '{');
-        match.append(col).append("} : ").append(ftsString(word));
-        stmt.bind(1, match);
-    } else {
-        stmt.bind(1, likeContaining(word));
-    }
-    stmt.bind(2, word).bind(3, static_cast<int64_t>(length)).bind(4, page.pageSize).bind(5, page.offset());
+    // Exact text first, then texts starting with it, then the index's own ranking.
+    auto stmt = db.prepare(std::string("SELECT ") + kBookColumns +
+                           " FROM books_fts f JOIN books b ON b.recno = f.rowid WHERE books_fts MATCH ?1 "
+                           "ORDER BY (b." +
+                           col + " = ?2) DESC, (substr(b." + col +
+                           ", 1, ?3) = ?2) DESC, "
+                           "f.rank, b.recno LIMIT ?4 OFFSET ?5");
+    std::string match(1, '{');
+    match.append(col).append("} : ").append(ftsString(word));
+    stmt.bind(1, match)
+        .bind(2, word)
+        .bind(3, static_cast<int64_t>(length))
+        .bind(4, page.pageSize)
+        .bind(5, page.offset());
     return collect(stmt, shared);
 }
 
@@ -167,9 +176,9 @@ Json searchBooks(Db& db, const ServiceShared& shared, BookSearchWay way, const s
     }
     switch (way) {
         case BookSearchWay::Title:
-            return searchText(db, shared, "title", text, page);
+            return searchText(db, shared, ShortTextColumn::Title, text, page);
         case BookSearchWay::Author:
-            return searchText(db, shared, "author", text, page);
+            return searchText(db, shared, ShortTextColumn::Author, text, page);
         case BookSearchWay::Isbn:
             return searchIsbn(db, shared, text, page);
         case BookSearchWay::BookClass:

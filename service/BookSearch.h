@@ -16,7 +16,8 @@ std::optional<BookSearchWay> parseSearchWay(const std::string& way);
 
 // Searches the catalogue and returns a list of book records (without holdings), best match first.
 // Title and author go through the trigram index (substring match; texts under three characters
-// fall back to a LIKE scan); ISBN is exact (ISBN-10 accepted); class is a classification prefix.
+// through the index of one- and two-character pieces); ISBN is exact (ISBN-10 accepted); class is a
+// classification prefix.
 Json searchBooks(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
                  const PageRequest& page);
 

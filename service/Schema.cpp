@@ -29,9 +29,15 @@ CREATE TABLE IF NOT EXISTS books(
   summary TEXT NOT NULL, preview TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS books_isbn ON books(isbn);
 CREATE INDEX IF NOT EXISTS books_classno ON books(classno);
--- Texts too short for the trigram index are matched by scanning these instead of whole rows.
-CREATE INDEX IF NOT EXISTS books_title ON books(title);
-CREATE INDEX IF NOT EXISTS books_author ON books(author);
+-- Texts too short for the trigram index: the one- and two-character pieces of the lower-cased
+-- title (col 0) and author (col 1) of every book; `starts` when the piece opens the text, `len`
+-- the text's length in characters, so that the best matches come first straight from the key.
+CREATE TABLE IF NOT EXISTS book_grams(
+  col INTEGER NOT NULL, gram TEXT NOT NULL, starts INTEGER NOT NULL, len INTEGER NOT NULL,
+  recno INTEGER NOT NULL, PRIMARY KEY(col, gram, starts DESC, len, recno)) WITHOUT ROWID;
+-- Older stores scanned these for short texts.
+DROP INDEX IF EXISTS books_title;
+DROP INDEX IF EXISTS books_author;
 CREATE VIRTUAL TABLE IF NOT EXISTS books_fts USING fts5(
   title, author, content='books', content_rowid='recno', tokenize='trigram');
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "service/ShortTextIndex.h"
 #include "service/TimeText.h"
 
 namespace service {
@@ -149,6 +150,7 @@ void insertBooks(Db& db, const std::filesystem::path& file, SeedCounts& counts) 
         ++counts.books;
     }
     db.exec("INSERT INTO books_fts(books_fts) VALUES('rebuild')");
+    rebuildShortTextIndex(db);
 }
 
 void insertClasses(Db& db, const std::filesystem::path& file) {

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
          service::BookSearchWay::Author,
          "author",
          {"Smith", "王建国", "张明华", "John", "李伟"}},
-        {"title search, 2 characters (LIKE fallback)",
+        {"title search, 2 characters (pieces index)",
          service::BookSearchWay::Title,
          "title",
          {"简史", "入门", "江河", "十讲"}},

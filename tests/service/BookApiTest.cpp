@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "ServiceFixture.h"
@@ -81,6 +82,61 @@ TEST_F(ServiceBooks, ExactTitleComesFirstThenTitlesStartingWithIt) {
         bool prefix = found[i]["title"].get<std::string>().rfind(title, 0) == 0;
         EXPECT_FALSE(prefix && pastPrefixes) << "a title starting with the text came after one that does not";
         pastPrefixes = pastPrefixes || !prefix;
+    }
+}
+
+TEST_F(ServiceBooks, ShortTextsComeBestFirstFromThePiecesIndex) {
+    // The expected hits, worked out from the seed: texts opening with the word first (ASCII case
+    // ignored), then shorter texts, then by record number; paged by 100 and by 7.
+    auto characters = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    std::string surname = seedBooks()[11]["author"].get<std::string>().substr(0, 3);
+    struct Case {
+        const char* way;
+        std::string word;
+    };
+    for (const Case& c :
+         {Case{"title", "江"}, Case{"title", "学"}, Case{"title", "简史"}, Case{"title", "Py"},
+          Case{"title", "o"}, Case{"author", surname}, Case{"author", "著"}}) {
+        SCOPED_TRACE(std::string(c.way) + " " + c.word);
+        std::vector<Json> expected;
+        for (const auto& book : seedBooks()) {
+            if (containsIgnoringCase(book[c.way].get<std::string>(), c.word)) {
+                expected.push_back(book);
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        std::string key = asciiLower(c.word);
+        std::stable_sort(expected.begin(), expected.end(), [&](const Json& a, const Json& b) {
+            std::string ta = asciiLower(a[c.way].get<std::string>());
+            std::string tb = asciiLower(b[c.way].get<std::string>());
+            bool sa = ta.rfind(key, 0) == 0;
+            bool sb = tb.rfind(key, 0) == 0;
+            if (sa != sb) {
+                return sa;
+            }
+            if (characters(ta) != characters(tb)) {
+                return characters(ta) < characters(tb);
+            }
+            return a["bookrecno"].get<int64_t>() < b["bookrecno"].get<int64_t>();
+        });
+        for (int pageSize : {100, 7}) {
+            for (int pageNum : {1, 2}) {
+                std::vector<Json> found = hits(search(c.way, c.word, 0, pageSize, pageNum));
+                size_t from = static_cast<size_t>((pageNum - 1) * pageSize);
+                size_t to = std::min(expected.size(), from + static_cast<size_t>(pageSize));
+                std::vector<std::string> want;
+                for (size_t i = from; i < to; ++i) {
+                    want.push_back(std::to_string(expected[i]["bookrecno"].get<int64_t>()));
+                }
+                std::vector<std::string> got;
+                for (const auto& book : found) {
+                    got.push_back(book["bookrecno"]);
+                }
+                EXPECT_EQ(got, want) << "page " << pageNum << " of " << pageSize;
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ServiceFixture.h"
 #include "service/Admin.h"
+#include "service/BookSearch.h"
 #include "service/Database.h"
 
 namespace servicetest {
@@ -169,6 +170,15 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
         store.prepare("SELECT count(*) FROM notices WHERE app_user = 77 AND notice_type = 'SUGGEST'");
     ASSERT_TRUE(notices.step());
     EXPECT_EQ(notices.getInt(0), 1);
+
+    // Both text indexes follow the import: short and long texts find the new book, not the old ones.
+    service::ServiceShared shared;
+    for (const std::string& word : {std::string("唯一"), std::string("唯一的书")}) {
+        Json found = service::searchBooks(store, shared, service::BookSearchWay::Title, word, {1, 100});
+        ASSERT_EQ(found.size(), 1u) << word;
+        EXPECT_EQ(found[0]["bookrecno"], "5");
+    }
+    EXPECT_TRUE(service::searchBooks(store, shared, service::BookSearchWay::Title, "简史", {1, 100}).empty());
 }
 
 }  // namespace

@@ -113,6 +113,22 @@ TEST(ServiceHooks, TestsCanAddRoutesOfTheirOwn) {
     EXPECT_EQ(call(app, "/app/book/classno", Json::object(), 0).status, 200);
 }
 
+TEST(ServiceRestart, StoreWithoutTheShortTextIndexGetsItAtStart) {
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    {
+        service::Db store(db.string());
+        store.exec("DELETE FROM book_grams");
+    }
+    service::AppService app(optionsFor(db));
+    app.start();
+    Reply reply =
+        call(app, "/app/book",
+             {{"pageNum", 1}, {"pageSize", 100}, {"searchWord", "简史"}, {"searchWay", "title"}}, 0);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_FALSE(reply.data()["content"].empty());
+}
+
 TEST(ServiceRestart, MissingSeedFolderIsReportedByName) {
     TempDir dir;
     service::ServiceOptions options = optionsFor(dir.path() / "new.db");
