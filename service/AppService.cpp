@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -137,7 +138,9 @@ void AppService::start() {
         throw std::runtime_error("HTTPS needs both a certificate (--cert) and its key (--key)");
     }
     prepareStore(options_.db, options_.seedDir);
-    pool_ = std::make_unique<ConnectionPool>(options_.db.string(), options_.threads + 2);
+    // SQL work runs on a few connections; the many connection threads wait their turn for one.
+    pool_ =
+        std::make_unique<ConnectionPool>(options_.db.string(), std::min<size_t>(options_.threads, 16) + 2);
     shared_ = std::make_unique<ServiceShared>();
     shared_->clock = options_.clock ? options_.clock : systemNowMs;
 

@@ -23,7 +23,9 @@ struct ServiceOptions {
     std::filesystem::path keyFile;
     // Origin that picture addresses in replies start with; derived from bind and port when empty.
     std::string publicUrl;
-    size_t threads = 16;
+    // Connection threads: each open connection holds one for as long as it is kept alive, so
+    // there are many more than the store connections that do the work (at most 16 + 2).
+    size_t threads = 128;
     // Source of the current time in milliseconds; the system clock when empty (tests set it).
     std::function<int64_t()> clock;
     // Called with the HTTP server before it listens, to add routes of a test (for example one that

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed folder used when the database is new")->capture_default_str();
     cli.add_option("--public-url", options.publicUrl,
                    "origin that picture addresses start with (default: this service's own address)");
-    cli.add_option("--threads", options.threads, "request threads")->capture_default_str();
+    cli.add_option("--threads", options.threads,
+                   "connection threads (an idle kept-alive connection holds one)")
+        ->capture_default_str();
     cli.add_option("--log-level", logLevel, "off, error, info or debug")->capture_default_str();
 
     auto* admin = cli.add_subcommand("admin", "administer a service database (works while it runs)");

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -64,6 +66,23 @@ TEST_F(ServiceConcurrency, ParallelReadersAndWritersAllSucceedAndLoseNothing) {
         parallelFeedback += entry.message.rfind("parallel feedback", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(parallelFeedback, static_cast<size_t>(kThreads * kRounds));
+}
+
+TEST_F(ServiceConcurrency, IdleKeptAliveConnectionsDoNotHoldOthersUp) {
+    // Phones keep their connection open between requests; forty of them idle must not make the
+    // next visitor wait for their keep-alive to run out.
+    // Each one is answered while the ones before it stay open and idle.
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<httplib::Client>(baseUrl()));
+        idle.back()->set_keep_alive(true);
+        auto began = std::chrono::steady_clock::now();
+        auto reply = idle.back()->Post("/app/book/classno", "{}", "application/json");
+        auto waited = std::chrono::steady_clock::now() - began;
+        ASSERT_TRUE(reply) << "connection " << i;
+        EXPECT_EQ(reply->status, 200);
+        ASSERT_LT(waited, std::chrono::seconds(2)) << "connection " << i << " waited for the idle ones";
+    }
 }
 
 TEST_F(ServiceConcurrency, OneDeviceOpeningTheAppManyTimesAtOnceGetsOneId) {
