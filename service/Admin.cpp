@@ -1,5 +1,6 @@
 #include "service/Admin.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "service/TimeText.h"
@@ -55,6 +56,31 @@ std::vector<FeedbackEntry> listFeedback(Db& db, bool unansweredOnly) {
             {stmt.getInt(0), stmt.getInt(1), stmt.getText(2), formatTime(stmt.getInt(3)), stmt.getInt(4)});
     }
     return entries;
+}
+
+std::string printableText(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        // U+0080 to U+009F (C2 80 to C2 9F) are control characters to a terminal as well.
+        bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                  static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F || c1) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c1 ? static_cast<unsigned char>(text[++i]) : c);
+            shown += code;
+        } else {
+            shown.push_back(static_cast<char>(c));
+        }
+    }
+    return shown;
 }
 
 }  // namespace service

@@ -26,4 +26,8 @@ int64_t replyToFeedback(Db& db, int64_t feedbackId, const std::string& message, 
 
 std::vector<FeedbackEntry> listFeedback(Db& db, bool unansweredOnly);
 
+// A text sent by a user made safe to print on a terminal: control characters (line breaks, escape
+// sequences) are shown as \n, \t or \xNN, and a backslash as \\.
+std::string printableText(const std::string& text);
+
 }  // namespace service

@@ -1,6 +1,7 @@
 // shelfguide-service: the reference app service, and its small administration command.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "service/Admin.h"
@@ -60,8 +61,7 @@ int main(int argc, char** argv) {
     auto* admin = cli.add_subcommand("admin", "administer a service database (works while it runs)");
     admin->require_subcommand(1);
     std::string adminDb;
-    admin->add_option("--db", adminDb, "SQLite database file")->required();
-    admin->add_option("--seed", seed, "seed folder used when the database is new")->capture_default_str();
+    admin->add_option("--db", adminDb, "database file of the service (it must exist)")->required();
     std::string message;
     int64_t feedbackId = 0;
     std::string booksFile;
@@ -91,6 +91,12 @@ int main(int argc, char** argv) {
 
     try {
         if (admin->parsed()) {
+            // A mistyped path must not quietly become a new store that the service never reads.
+            if (!std::filesystem::is_regular_file(adminDb)) {
+                std::cerr << "shelfguide-service: no service database at " << adminDb
+                          << " (start the service with --db once to create it)\n";
+                return 1;
+            }
             service::prepareStore(adminDb, options.seedDir);
             service::Db store(adminDb);
             int64_t now = service::systemNowMs();
@@ -102,8 +108,8 @@ int main(int argc, char** argv) {
             } else if (listFeedback->parsed()) {
                 for (const auto& entry : service::listFeedback(store, unanswered)) {
                     std::cout << entry.id << "\t" << entry.time << "\tuser " << entry.appUser << "\t"
-                              << (entry.replyNotice != 0 ? "answered" : "open") << "\t" << entry.message
-                              << "\n";
+                              << (entry.replyNotice != 0 ? "answered" : "open") << "\t"
+                              << service::printableText(entry.message) << "\n";
                 }
             } else if (import->parsed()) {
                 auto counts = service::importCatalogue(store, booksFile);

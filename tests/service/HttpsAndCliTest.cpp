@@ -141,9 +141,27 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
             "INSERT INTO feedback(app_user, message, img_path, at_ms) VALUES(77, '希望延长开放时间', '', 0)");
         feedbackId = store.lastInsertId();
     }
+    {
+        // A user's text must not be able to drive the administrator's terminal.
+        service::Db store(db.string());
+        store.prepare("INSERT INTO feedback(app_user, message, img_path, at_ms) VALUES(78, ?1, '', 0)")
+            .bind(1, "清屏\x1b[2J\n假的一行\xc2\x9b" "31m")
+            .run();
+    }
     auto [listed, listOut] = run(admin + "list-feedback --unanswered");
     EXPECT_EQ(listed, 0);
     EXPECT_NE(listOut.find("希望延长开放时间"), std::string::npos) << listOut;
+    EXPECT_NE(listOut.find("清屏\\x1b[2J\\n假的一行\\x9b31m"), std::string::npos) << listOut;
+    EXPECT_EQ(listOut.find('\x1b'), std::string::npos);
+    EXPECT_EQ(listOut.find("\xc2\x9b"), std::string::npos);
+
+    // A mistyped database path is refused, not made into a new store.
+    auto typo = dir.path() / "typo.db";
+    auto [missing, missingOut] =
+        run(kExecutable + " admin --db " + typo.string() + " add-notice --message x");
+    EXPECT_NE(missing, 0);
+    EXPECT_NE(missingOut.find("no service database"), std::string::npos) << missingOut;
+    EXPECT_FALSE(std::filesystem::exists(typo));
     EXPECT_EQ(
         run(admin + "reply-feedback --id " + std::to_string(feedbackId) + " --message '已延长至21点'").first,
         0);
