@@ -1,5 +1,6 @@
 // The client against the reference service executable on loopback ports (HTTP and HTTPS).
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
 
@@ -130,6 +131,24 @@ TEST_F(ServiceClientTest, GuestHeaderZeroReadsPublicDataButNoProfile) {
     });
     EXPECT_EQ(profile.outcome, Outcome::Error);
     EXPECT_TRUE(capture.contains("www.info:4"));
+}
+
+TEST_F(ServiceClientTest, EveryEntryOfTheTableIsAnOperationOfTheService) {
+    // The table's paths against the service's own routes: a path the service does not know is
+    // answered with its "no such operation" envelope, whatever the body.
+    const int64_t id = openApp("device-table-test");
+    httplib::Client client(plain->url());
+    for (const auto& endpoint : UrlUtil::endpoints()) {
+        SCOPED_TRACE(std::string(endpoint.name));
+        const std::string url = UrlUtil::url(endpoint.name);
+        ASSERT_EQ(url, plain->url() + std::string(endpoint.path));
+        auto reply = client.Post(std::string(endpoint.path), {{"APPUSERID", std::to_string(id)}}, "{}",
+                                 "application/json;charset=utf-8");
+        ASSERT_TRUE(reply);
+        const auto envelope = platform::readJson<ResponseJson>(reply->body);
+        EXPECT_NE(envelope.msg, "no such operation or file") << reply->status;
+        EXPECT_EQ(envelope.code, reply->status);
+    }
 }
 
 TEST_F(ServiceClientTest, EmptyTextSendsAnEmptyObjectTheServiceAccepts) {
