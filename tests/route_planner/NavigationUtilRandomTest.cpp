@@ -15,6 +15,13 @@ using Node = NavigationUtil::Node;
 // A random floor: few distinct weights (many equal-cost paths), zero weights, repeated edges, self
 // loops, edges back to any node including the origin, edges to ids not in the list, and nodes nobody
 // links to.
+// Built by appending: g++ 12 misreads "N" + std::to_string(i) as an overlapping copy.
+std::string nodeId(char prefix, int i) {
+    std::string id(1, prefix);
+    id += std::to_string(i);
+    return id;
+}
+
 std::vector<Node> randomGraph(std::mt19937& rng) {
     std::uniform_int_distribution<int> sizeDist(1, 40);
     int n = sizeDist(rng);
@@ -24,7 +31,7 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
         order[static_cast<size_t>(i)] = i;
     std::shuffle(order.begin(), order.end(), rng);  // ids not in list order
     for (int i : order)
-        nodes.emplace_back("N" + std::to_string(i));
+        nodes.emplace_back(nodeId('N', i));
 
     const double weights[] = {0, 1, 1, 2, 3, 0.1, 0.2, 0.3, 0.7, 1.5};
     std::uniform_int_distribution<int> degree(0, 5);
@@ -37,7 +44,7 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
         for (int k = 0; k < d; ++k) {
             int roll = coin(rng);
             std::string to =
-                roll < 8 ? "X" + std::to_string(pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
+                roll < 8 ? nodeId('X', pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
             double w = roll % 3 == 0 ? anyWeight(rng) : weights[pickWeight(rng)];
             node.addEdge(to, w);
             if (coin(rng) < 15)

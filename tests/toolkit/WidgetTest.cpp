@@ -1,4 +1,6 @@
 // Widgets on a canvas: taps, drags, focus and typed text, scroll views, drop-downs, layout.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -376,10 +378,10 @@ TEST_F(CanvasFixture, HorizontalAlignmentGridAndFittedText) {
 }
 
 TEST(UiRegistry, ForgetsWidgetsOfAClosedScene) {
-    const engine::Scene* address = nullptr;
+    // One storage for both scenes, so the second has the first one's address for sure.
+    std::optional<engine::Scene> storage;
     {
-        engine::Scene scene;
-        address = &scene;
+        engine::Scene& scene = storage.emplace();
         GameObject* canvas = Canvas::createScreenCanvas("Canvas");
         GameObject* o = box("Image", &canvas->transform(), {0, 0}, {10, 10});
         o->addComponent<Image>();
@@ -399,8 +401,9 @@ TEST(UiRegistry, ForgetsWidgetsOfAClosedScene) {
         o->getComponent<Image>()->setEnabled(true);
         engine::Scene::resetCurrent();
     }
-    // A new scene may reuse the address; nothing of the old one is left behind.
-    const UiRegistry& old = UiRegistry::of(*address);
+    storage.reset();
+    // A new scene at the same address finds nothing of the old one.
+    const UiRegistry& old = UiRegistry::of(storage.emplace());
     EXPECT_TRUE(old.graphics.empty());
     EXPECT_TRUE(old.groups.empty());
     EXPECT_TRUE(old.layouts.empty());
