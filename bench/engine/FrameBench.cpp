@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TimeReporter.h"
 #include "engine/Component.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
@@ -141,30 +142,16 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto plain = reporter.perIteration.find("BM_PlainLoop");
-    auto engine = reporter.perIteration.find("BM_EngineFrame");
-    if (plain == reporter.perIteration.end() || engine == reporter.perIteration.end() || plain->second <= 0) {
+    auto plain = reporter.seconds.find("BM_PlainLoop");
+    auto engine = reporter.seconds.find("BM_EngineFrame");
+    if (plain == reporter.seconds.end() || engine == reporter.seconds.end() || plain->second <= 0) {
         return 0;  // a filter left one of them out
     }
     double ratio = engine->second / plain->second;

@@ -20,7 +20,7 @@
 
 #include "BenchFloors.h"
 #include "LiteralPlanner.h"
-#include "TimeReporter.h"
+#include "common/TimeReporter.h"
 #include "map/MapUtil.h"
 #include "map/RoadGraph.h"
 #include "route/planner/NavigationUtil.h"

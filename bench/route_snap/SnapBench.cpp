@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TimeReporter.h"
+#include "common/TimeReporter.h"
 #include "route/RouteGeometry.h"
 
 namespace {

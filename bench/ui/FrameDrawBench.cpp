@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/TimeReporter.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -123,30 +124,16 @@ BENCHMARK(BM_FrameCachedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameRasterisedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutText)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto find = [&](const char* name) {
-        auto it = reporter.perIteration.find(name);
-        return it == reporter.perIteration.end() ? 0.0 : it->second;
+        auto it = reporter.seconds.find(name);
+        return it == reporter.seconds.end() ? 0.0 : it->second;
     };
     const double cached = find("BM_FrameCachedText");
     const double raster = find("BM_FrameRasterisedText");

@@ -14,7 +14,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
                 seconds[r.run_name.function_name] =
                     r.real_accumulated_time / static_cast<double>(r.iterations);
         }
