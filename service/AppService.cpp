@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 #include "service/ApiCall.h"
 #include "service/ApiError.h"
@@ -163,7 +164,8 @@ void AppService::start() {
     }
     size_t threads = options_.threads;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(kMaxBodyBytes);
+    // Bodies are measured by the handlers as they read them (see installRoutes).
+    server_->set_payload_max_length(std::numeric_limits<size_t>::max());
     server_->set_keep_alive_max_count(100000);
     server_->set_keep_alive_timeout(5);
     // Replies go out at once instead of waiting for the client's delayed acknowledgement.
@@ -228,10 +230,29 @@ void AppService::installRoutes() {
         }
     }
     for (const ApiRoute& route : routes) {
-        server_->Post(route.path,
-                      [this, route](const httplib::Request& request, httplib::Response& response) {
-                          answer(route, request, response);
-                      });
+        // The body is read here, in pieces, so that its size limit holds for chunked uploads too
+        // (the library enforces its own limit only for bodies that announce their length, and
+        // then answers 400).
+        server_->Post(route.path, [this, route](const httplib::Request& request, httplib::Response& response,
+                                                const httplib::ContentReader& reader) {
+            std::string body;
+            bool tooLarge = false;
+            // Past the limit the body is read on and dropped, so that the connection stays in step
+            // and none of it is taken for a request of its own.
+            reader([&](const char* data, size_t length) {
+                tooLarge = tooLarge || body.size() + length > kMaxBodyBytes;
+                if (!tooLarge) {
+                    body.append(data, length);
+                }
+                return true;
+            });
+            if (tooLarge) {
+                response.status = 413;
+                response.set_content(envelope(413, statusMessage(413), nullptr), kJsonType);
+                return;
+            }
+            answer(route, request, body, response);
+        });
     }
     for (const char* folder : {"covers", "icons"}) {
         auto dir = options_.seedDir / folder;
@@ -254,7 +275,8 @@ void AppService::installRoutes() {
         });
 }
 
-void AppService::answer(const ApiRoute& route, const httplib::Request& request, httplib::Response& response) {
+void AppService::answer(const ApiRoute& route, const httplib::Request& request, const std::string& bodyText,
+                        httplib::Response& response) {
     auto started = std::chrono::steady_clock::now();
     int status = 200;
     std::string message = "success";
@@ -262,7 +284,7 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
     try {
         // The open-app request is how a device gets its id, so it never carries one.
         int64_t userId = route.path == "/app/user/openApp" ? 0 : userIdFrom(request);
-        RequestBody body = RequestBody::parse(request.body);
+        RequestBody body = RequestBody::parse(bodyText);
         auto db = pool_->acquire();
         if (userId != 0) {
             auto known = db->prepare("SELECT 1 FROM users WHERE id = ?1");

@@ -41,7 +41,8 @@ public:
 
 private:
     void installRoutes();
-    void answer(const ApiRoute& route, const httplib::Request& request, httplib::Response& response);
+    void answer(const ApiRoute& route, const httplib::Request& request, const std::string& bodyText,
+                httplib::Response& response);
 
     ServiceOptions options_;
     std::unique_ptr<ConnectionPool> pool_;

@@ -79,6 +79,31 @@ TEST_F(ServiceBadInput, BodiesOverOneMebibyteAreRefused) {
     EXPECT_EQ(result->status, 200);
 }
 
+TEST_F(ServiceBadInput, ChunkedBodiesHaveTheSameLimit) {
+    // A body sent in chunks announces no length; the limit must hold all the same.
+    auto chunked = [](std::string body) {
+        return [body = std::move(body)](size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size()) {
+                sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        };
+    };
+    httplib::Client client(baseUrl());
+    client.set_keep_alive(true);
+    std::string big =
+        "{\"searchWord\":\"" + std::string(3 * 1024 * 1024, 'a') + "\",\"searchWay\":\"title\"}";
+    expectRefused(client.Post("/app/book", chunked(big), "application/json"), 413);
+    // The same connection goes on with the next request, and a small chunked body is answered.
+    auto small =
+        client.Post("/app/book", chunked(R"({"searchWord":"简史","searchWay":"title"})"), "application/json");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->status, 200) << small->body;
+    EXPECT_FALSE(Json::parse(small->body)["data"]["content"].empty());
+}
+
 TEST_F(ServiceBadInput, GetOnAnOperationAndMissingPicturesAreNotFound) {
     httplib::Client client(baseUrl());
     expectRefused(client.Get("/app/book"), 404);
