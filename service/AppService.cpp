@@ -87,6 +87,7 @@ std::string defaultSeedDir() {
 void prepareStore(const std::filesystem::path& db, const std::filesystem::path& seedDir) {
     Db store(db.string());
     createSchema(store);
+    ensureSearchCounts(store);
     if (isSeeded(store)) {
         ensureShortTextIndex(store);
         return;

@@ -22,6 +22,8 @@ Json search(ApiCall& call) {
     Json books = searchBooks(call.db, call.shared, *parsed, word, page);
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {
         WriteSlot slot(call);
+        // Deferred: only the activity file is written.
+        Transaction transaction(call.db, Transaction::Lock::Deferred);
         call.db
             .prepare(
                 "INSERT INTO book_searches(user_id, search_way, search_word, hits, in_history, at_ms) "
@@ -32,6 +34,16 @@ Json search(ApiCall& call) {
             .bind(4, static_cast<int64_t>(books.size()))
             .bind(5, call.nowMs)
             .run();
+        if (!books.empty()) {
+            call.db
+                .prepare(
+                    "INSERT INTO book_search_counts(search_word, n, latest) VALUES(?1, 1, ?2) "
+                    "ON CONFLICT(search_word) DO UPDATE SET n = n + 1, latest = excluded.latest")
+                .bind(1, word)
+                .bind(2, call.db.lastInsertId())
+                .run();
+        }
+        transaction.commit();
     }
     Json data = Json::object();
     data["content"] = std::move(books);
@@ -50,8 +62,7 @@ Json detail(ApiCall& call) {
 Json hot(ApiCall& call) {
     // Popular texts among searches that found something, so typing errors never become chips.
     auto stmt = call.db.prepare(
-        "SELECT search_word, count(*) AS n, max(id) AS latest FROM book_searches WHERE hits > 0 "
-        "GROUP BY search_word ORDER BY n DESC, latest DESC LIMIT 10");
+        "SELECT search_word, n FROM book_search_counts ORDER BY n DESC, latest DESC LIMIT 10");
     Json list = Json::array();
     while (stmt.step()) {
         Json item = Json::object();

@@ -213,8 +213,8 @@ void Db::fail(std::string_view what) const {
                   " (in: " + std::string(what.substr(0, 80)) + ")");
 }
 
-Transaction::Transaction(Db& db) : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+Transaction::Transaction(Db& db, Lock lock) : db_(db) {
+    db_.exec(lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {

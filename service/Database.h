@@ -107,10 +107,13 @@ private:
     bool wasFull_;
 };
 
-// Runs a write transaction (BEGIN IMMEDIATE) that rolls back unless commit() is called.
+// Runs a write transaction that rolls back unless commit() is called. Immediate takes the write
+// lock of every file of the store at once; deferred only those of the files its statements write
+// (activity logs, without holding up writers of the catalogue).
 class Transaction {
 public:
-    explicit Transaction(Db& db);
+    enum class Lock { Immediate, Deferred };
+    explicit Transaction(Db& db, Lock lock = Lock::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -174,6 +174,8 @@ Json searchLog(ApiCall& call) {
     find.bind(1, likeContaining(name));
     std::string areaType = find.step() ? find.getText(0) : std::string();
     WriteSlot slot(call);
+    // Deferred: only the activity file is written.
+    Transaction transaction(call.db, Transaction::Lock::Deferred);
     call.db
         .prepare(
             "INSERT INTO place_searches(user_id, name, area_type, in_history, at_ms) VALUES(?1, ?2, ?3, 1, "
@@ -183,15 +185,24 @@ Json searchLog(ApiCall& call) {
         .bind(3, areaType)
         .bind(4, call.nowMs)
         .run();
+    if (!areaType.empty()) {
+        call.db
+            .prepare(
+                "INSERT INTO place_search_counts(name, n, latest) VALUES(?1, 1, ?2) "
+                "ON CONFLICT(name) DO UPDATE SET n = n + 1, latest = excluded.latest")
+            .bind(1, name)
+            .bind(2, call.db.lastInsertId())
+            .run();
+    }
+    transaction.commit();
     return nullptr;
 }
 
 Json popular(ApiCall& call) {
     PageRequest page = readPage(call.body, 10, 100);
-    // Only texts that name a place, so that no stray text becomes a chip for everybody.
-    auto stmt = call.db.prepare(
-        "SELECT name, count(*) AS n, max(id) AS latest FROM place_searches WHERE area_type != '' "
-        "GROUP BY name ORDER BY n DESC, latest DESC LIMIT ?1");
+    // Only texts that name a place (the only ones counted), so that no stray text becomes a chip
+    // for everybody.
+    auto stmt = call.db.prepare("SELECT name FROM place_search_counts ORDER BY n DESC, latest DESC LIMIT ?1");
     stmt.bind(1, page.pageSize);
     Json list = Json::array();
     while (stmt.step()) {

@@ -108,6 +108,15 @@ CREATE TABLE IF NOT EXISTS activity.app_events(
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, kind TEXT NOT NULL, at_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS activity.app_events_user ON app_events(user_id, at_ms);
 
+-- Running counts behind the popular lists (searches with hits; place searches that name a place),
+-- so that those lists never scan the whole search history.
+CREATE TABLE IF NOT EXISTS activity.book_search_counts(
+  search_word TEXT PRIMARY KEY, n INTEGER NOT NULL, latest INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.book_search_counts_rank ON book_search_counts(n DESC, latest DESC);
+CREATE TABLE IF NOT EXISTS activity.place_search_counts(
+  name TEXT PRIMARY KEY, n INTEGER NOT NULL, latest INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS activity.place_search_counts_rank ON place_search_counts(n DESC, latest DESC);
+
 CREATE TABLE IF NOT EXISTS activity.notice_reads(
   user_id INTEGER NOT NULL, notice_id INTEGER NOT NULL, PRIMARY KEY(user_id, notice_id));
 )sql";
@@ -117,6 +126,19 @@ CREATE TABLE IF NOT EXISTS activity.notice_reads(
 void createSchema(Db& db) {
     db.exec(kSchema);
     db.exec(kActivitySchema);
+}
+
+void ensureSearchCounts(Db& db) {
+    Transaction transaction(db);
+    db.exec(
+        "INSERT INTO book_search_counts(search_word, n, latest) "
+        "SELECT search_word, count(*), max(id) FROM book_searches WHERE hits > 0 "
+        "AND NOT EXISTS(SELECT 1 FROM book_search_counts) GROUP BY search_word");
+    db.exec(
+        "INSERT INTO place_search_counts(name, n, latest) "
+        "SELECT name, count(*), max(id) FROM place_searches WHERE area_type != '' "
+        "AND NOT EXISTS(SELECT 1 FROM place_search_counts) GROUP BY name");
+    transaction.commit();
 }
 
 bool isSeeded(Db& db) {

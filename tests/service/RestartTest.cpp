@@ -129,6 +129,37 @@ TEST(ServiceRestart, StoreWithoutTheShortTextIndexGetsItAtStart) {
     EXPECT_FALSE(reply.data()["content"].empty());
 }
 
+TEST(ServiceRestart, PopularListsOfAHistoryWithoutRunningCountsAreCountedAtStart) {
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    Json hot;
+    Json popular;
+    {
+        service::AppService app(optionsFor(db));
+        app.start();
+        for (const char* word : {"简史", "简史", "数据结构", "没有这本书zz"}) {
+            call(app, "/app/book",
+                 {{"pageNum", 1}, {"pageSize", 10}, {"searchWord", word}, {"searchWay", "title"}}, 0);
+        }
+        for (const char* name : {"卫生间", "卫生间", "不存在的地方"}) {
+            call(app, "/app/map/searchLog", {{"name", name}}, 0);
+        }
+        hot = call(app, "/app/book/hotSearch", Json::object(), 0).data();
+        popular = call(app, "/app/map/popularSearch", {{"pageSize", 10}}, 0).data();
+        app.stop();
+    }
+    EXPECT_EQ(hot, Json::parse(R"([{"count":2,"searchKey":"简史"},{"count":1,"searchKey":"数据结构"}])"));
+    EXPECT_EQ(popular, Json::parse(R"(["卫生间"])"));
+    {
+        service::Db store(db.string());
+        store.exec("DELETE FROM book_search_counts; DELETE FROM place_search_counts");
+    }
+    service::AppService again(optionsFor(db));
+    again.start();
+    EXPECT_EQ(call(again, "/app/book/hotSearch", Json::object(), 0).data(), hot);
+    EXPECT_EQ(call(again, "/app/map/popularSearch", {{"pageSize", 10}}, 0).data(), popular);
+}
+
 TEST(ServiceRestart, MissingSeedFolderIsReportedByName) {
     TempDir dir;
     service::ServiceOptions options = optionsFor(dir.path() / "new.db");
