@@ -60,6 +60,8 @@ std::string statusMessage(int status) {
             return "request body is larger than 1 MiB";
         case 414:
             return "request address is too long";
+        case 415:
+            return "request body must be JSON";
         default:
             return status >= 500 ? "service failure" : "request refused";
     }
@@ -236,6 +238,14 @@ void AppService::installRoutes() {
         // then answers 400).
         server_->Post(route.path, [this, route](const httplib::Request& request, httplib::Response& response,
                                                 const httplib::ContentReader& reader) {
+            if (request.is_multipart_form_data()) {
+                // The library reads such bodies only part by part: they are drained and refused.
+                reader([](const httplib::MultipartFormData&) { return true; },
+                       [](const char*, size_t) { return true; });
+                response.status = 415;
+                response.set_content(envelope(415, statusMessage(415), nullptr), kJsonType);
+                return;
+            }
             std::string body;
             bool tooLarge = false;
             // Past the limit the body is read on and dropped, so that the connection stays in step

@@ -104,6 +104,19 @@ TEST_F(ServiceBadInput, ChunkedBodiesHaveTheSameLimit) {
     EXPECT_FALSE(Json::parse(small->body)["data"]["content"].empty());
 }
 
+TEST_F(ServiceBadInput, FormUploadsAreRefusedAsNotJson) {
+    httplib::Client client(baseUrl());
+    client.set_keep_alive(true);
+    httplib::MultipartFormDataItems form = {{"searchWord", "简史", "", ""},
+                                            {"searchWay", "title", "", ""},
+                                            {"file", std::string(100000, 'x'), "a.png", "image/png"}};
+    expectRefused(client.Post("/app/book", form), 415);
+    // The form was read to its end: the connection goes on with the next request.
+    auto next = client.Post("/app/book/classno", "{}", "application/json");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+}
+
 TEST_F(ServiceBadInput, GetOnAnOperationAndMissingPicturesAreNotFound) {
     httplib::Client client(baseUrl());
     expectRefused(client.Get("/app/book"), 404);
