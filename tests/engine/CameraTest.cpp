@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -8,12 +9,6 @@
 using namespace engine;
 
 namespace {
-
-void expectNear(Vector3 a, Vector3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct CameraTest : ::testing::Test {
     Scene scene;

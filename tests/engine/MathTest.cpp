@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
 #include "engine/Math.h"
 
 using namespace engine;
 
 namespace {
-
-void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Math, EulerRotatesZThenXThenY) {
     struct Case {
