@@ -19,6 +19,11 @@ public:
                     r.real_accumulated_time / static_cast<double>(r.iterations);
         }
     }
+    // Seconds per iteration of a benchmark, 0 when it did not run (left out by a filter).
+    double of(const std::string& name) const {
+        auto it = seconds.find(name);
+        return it == seconds.end() ? 0.0 : it->second;
+    }
     // Seconds per iteration by benchmark name (without its arguments).
     std::map<std::string, double> seconds;
 };

@@ -149,12 +149,12 @@ int main(int argc, char** argv) {
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto plain = reporter.seconds.find("BM_PlainLoop");
-    auto engine = reporter.seconds.find("BM_EngineFrame");
-    if (plain == reporter.seconds.end() || engine == reporter.seconds.end() || plain->second <= 0) {
+    const double plain = reporter.of("BM_PlainLoop");
+    const double engine = reporter.of("BM_EngineFrame");
+    if (plain <= 0 || engine <= 0) {
         return 0;  // a filter left one of them out
     }
-    double ratio = engine->second / plain->second;
+    double ratio = engine / plain;
     std::printf("engine frame / plain loop = %.2fx (limit 3x): %s\n", ratio,
                 ratio <= 3.0 ? "ok" : "TOO SLOW");
     return ratio <= 3.0 ? 0 : 1;

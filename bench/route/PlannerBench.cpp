@@ -260,10 +260,6 @@ void registerAll() {
 }
 
 void printRatios(const TimeReporter& rep) {
-    auto get = [&](const std::string& key) {
-        auto it = rep.seconds.find(key);
-        return it == rep.seconds.end() ? -1.0 : it->second;
-    };
     auto ratio = [](double a, double b) -> std::string {
         if (a <= 0 || b <= 0)
             return "      -";
@@ -278,12 +274,12 @@ void printRatios(const TimeReporter& rep) {
     std::printf("%-12s %12s %10s %12s\n", "floor", "planner us", "literal", "boost+build");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
-        double planner = get(l + "/planner");
-        if (planner < 0)
+        double planner = rep.of(l + "/planner");
+        if (planner <= 0)
             continue;  // filtered out
         std::printf("%-12s %12.1f %10s %12s\n", l.c_str(), planner * 1e6,
-                    f->literal ? ratio(get(l + "/literal"), planner).c_str() : "skipped",
-                    ratio(get(l + "/boost_list"), planner).c_str());
+                    f->literal ? ratio(rep.of(l + "/literal"), planner).c_str() : "skipped",
+                    ratio(rep.of(l + "/boost_list"), planner).c_str());
     }
     std::printf(
         "  literal: the reference algorithm (O(n^2)); skipped at 100,000 nodes, where one plan takes "
@@ -296,11 +292,12 @@ void printRatios(const TimeReporter& rep) {
     std::printf("%-12s %12s %12s %12s\n", "floor", "graph us", "boost full", "boost stop");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
-        double graph = get(l + "/planner_graph");
-        if (graph < 0)
+        double graph = rep.of(l + "/planner_graph");
+        if (graph <= 0)
             continue;
         std::printf("%-12s %12.1f %12s %12s\n", l.c_str(), graph * 1e6,
-                    ratio(get(l + "/boost"), graph).c_str(), ratio(get(l + "/boost_stop"), graph).c_str());
+                    ratio(rep.of(l + "/boost"), graph).c_str(),
+                    ratio(rep.of(l + "/boost_stop"), graph).c_str());
     }
     std::printf(
         "  boost full: dijkstra_shortest_paths over the whole floor; boost stop: stopped when the "
@@ -312,11 +309,11 @@ void printRatios(const TimeReporter& rep) {
     std::printf("%-12s %14s %10s\n", "floor", "indexed us", "scan");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
-        double indexed = get(l + "/build_index");
-        if (indexed < 0)
+        double indexed = rep.of(l + "/build_index");
+        if (indexed <= 0)
             continue;
         std::printf("%-12s %14.1f %10s\n", l.c_str(), indexed * 1e6,
-                    f->scanBuild ? ratio(get(l + "/build_scan"), indexed).c_str() : "skipped");
+                    f->scanBuild ? ratio(rep.of(l + "/build_scan"), indexed).c_str() : "skipped");
     }
     std::printf("  scan: skipped at 100,000 nodes (about 2 * 10^10 name comparisons).\n");
 }

@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double snap = reporter.seconds["BM_snap"];
-    double all = reporter.seconds["BM_snap_all_segments"];
-    double scan = reporter.seconds["BM_nearest_point"];
+    double snap = reporter.of("BM_snap");
+    double all = reporter.of("BM_snap_all_segments");
+    double scan = reporter.of("BM_nearest_point");
     if (snap > 0 && scan > 0 && all > 0) {
         std::printf("\nSnapping onto a %zu-point route (time / baseline, same run):\n", kRoute.size());
         std::printf(

@@ -131,13 +131,9 @@ int main(int argc, char** argv) {
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto find = [&](const char* name) {
-        auto it = reporter.seconds.find(name);
-        return it == reporter.seconds.end() ? 0.0 : it->second;
-    };
-    const double cached = find("BM_FrameCachedText");
-    const double raster = find("BM_FrameRasterisedText");
-    const double none = find("BM_FrameWithoutText");
+    const double cached = reporter.of("BM_FrameCachedText");
+    const double raster = reporter.of("BM_FrameRasterisedText");
+    const double none = reporter.of("BM_FrameWithoutText");
     if (cached > 0 && raster > 0) {
         std::printf("frame with labels re-rasterised / frame with cached labels (the app's path) = %.2fx\n",
                     raster / cached);
