@@ -4,9 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "engine/Application.h"
@@ -15,6 +13,7 @@
 #include "map/MapUtil.h"
 #include "net/HttpRequest.h"
 #include "net/UrlUtil.h"
+#include "platform/FileText.h"
 #include "platform/HostDesktop.h"
 #include "platform/Log.h"
 #include "render/Display.h"
@@ -219,15 +218,13 @@ int runApp(const AppSettings& settings) {
     }
     std::vector<ui::ScriptCommand> script;
     if (!settings.script.empty()) {
-        std::ifstream in(settings.script, std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = platform::readFileText(settings.script);
+        if (!text) {
             std::cerr << "cannot read the script " << settings.script << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         try {
-            script = ui::parseScript(text.str());
+            script = ui::parseScript(*text);
         } catch (const ui::ScriptError& e) {
             std::cerr << settings.script << ": " << e.what() << "\n";
             return 2;

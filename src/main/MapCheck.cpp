@@ -14,6 +14,7 @@
 #include "map/MapJson.h"
 #include "map/MapUtil.h"
 #include "platform/Decimal.h"
+#include "platform/FileText.h"
 #include "platform/JsonRecord.h"
 #include "route/NodeNames.h"
 
@@ -65,15 +66,13 @@ private:
 
     template <class Group>
     std::optional<Group> read(const std::string& file) {
-        std::ifstream in(folder_ / file, std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = platform::readFileText(folder_ / file);
+        if (!text) {
             error(file, "cannot be read (missing or not permitted)");
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            return platform::readJson<Group>(text.str());
+            return platform::readJson<Group>(*text);
         } catch (const platform::JsonError& e) {
             error(file, std::string("not a {\"datas\": [...]} text of this kind: ") + e.what());
             return std::nullopt;
@@ -84,14 +83,12 @@ private:
 
     void checkCalibration() {
         const std::string file = "calibration.json";
-        std::ifstream in(folder_ / file, std::ios::binary);
-        if (!in)
+        const std::optional<std::string> text = platform::readFileText(folder_ / file);
+        if (!text)
             return error(file, "cannot be read (missing or not permitted)");
-        std::ostringstream text;
-        text << in.rdbuf();
         CalibrationJson c;
         try {
-            c = platform::readJson<CalibrationJson>(text.str());
+            c = platform::readJson<CalibrationJson>(*text);
         } catch (const platform::JsonError& e) {
             return error(file, e.what());
         }

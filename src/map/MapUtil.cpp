@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "map/Calibration.h"
 #include "map/RoadGraph.h"
+#include "platform/FileText.h"
 #include "platform/JsonRecord.h"
 
 namespace {
@@ -64,12 +63,10 @@ void indexFloor(int floor) {
 }
 
 std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = platform::readFileText(file);
+    if (!text)
         throw MapDataError(file.string() + ": cannot be read (missing or not permitted)");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 }  // namespace

@@ -1,26 +1,20 @@
 #include "platform/HostBridge.h"
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/FileText.h"
 #include "platform/Log.h"
 
 namespace platform {
 
 std::string readHostFile(const std::filesystem::path& file, std::string_view what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readFileText(file);
+    if (!text) {
         throw HostError("cannot read " + std::string(what) + " " + file.string() + ": " +
                         std::generic_category().message(errno));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw HostError("cannot read " + std::string(what) + " " + file.string());
-    }
-    return text.str();
+    return std::move(*text);
 }
 
 namespace {
