@@ -7,7 +7,7 @@
 
 #include "engine/Scene.h"
 #include "render/Display.h"
-#include "toolkit/EventSystem.h"
+#include "toolkit/CanvasWalk.h"
 #include "toolkit/Font.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"

@@ -15,6 +15,7 @@
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
 #include "toolkit/Button.h"
+#include "toolkit/CanvasWalk.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RichText.h"
