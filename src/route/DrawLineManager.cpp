@@ -46,6 +46,14 @@ std::vector<engine::Transform*> DrawLineManager::roadTransforms() const {
     return out;
 }
 
+engine::Transform* DrawLineManager::lastRoad() const {
+    for (auto it = _roads.rbegin(); it != _roads.rend(); ++it) {
+        if (engine::Transform* t = it->get())
+            return t;
+    }
+    return nullptr;
+}
+
 void DrawLineManager::setRoads(const std::vector<engine::Transform*>& tfs) {
     _roads.assign(tfs.begin(), tfs.end());
 }
@@ -104,8 +112,8 @@ void DrawLineManager::End() {
 void DrawLineManager::LateUpdate() {
     if (!bStart)
         return;
-    std::vector<engine::Transform*> roads = roadTransforms();
-    if (roads.empty()) {
+    engine::Transform* last = lastRoad();
+    if (!last) {
         bStart = false;
         mRealRoads.clear();
         return;
@@ -113,7 +121,7 @@ void DrawLineManager::LateUpdate() {
     PlayerControll* marker = PlayerControll::I();
     if (!marker)
         return;
-    float d = engine::Vector3::distance(marker->transform().position(), roads.back()->position());
+    float d = engine::Vector3::distance(marker->transform().position(), last->position());
     if (MapUtil::nowFloor == MapUtil::targetFloor && d <= kArrivalReach) {
         // The navigation screen's arrival panel takes over from here once the map screen exists.
         bStart = false;

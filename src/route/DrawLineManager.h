@@ -40,6 +40,8 @@ public:
 
 private:
     engine::Routine startFollowing();
+    // The piece's last point that still exists, or none: the per-frame check needs no list.
+    engine::Transform* lastRoad() const;
 
     std::vector<engine::Handle<engine::Transform>> _roads;
     std::vector<engine::Handle<engine::Transform>> mRealRoads;
