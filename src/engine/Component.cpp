@@ -94,7 +94,7 @@ void Component::sync() {
             return;
         }
         state_ = Lifecycle::Disabled;
-        detail::guarded("Awake", name(), [this] { Awake(); });
+        detail::guarded("Awake", *this, [this] { Awake(); });
         if (state_ != Lifecycle::Disabled) {
             return;  // Awake changed the state itself (it deactivated its object, for example)
         }
@@ -107,10 +107,10 @@ void Component::sync() {
             startQueued_ = true;
             scene.pendingStart_.emplace_back(this);
         }
-        detail::guarded("OnEnable", name(), [this] { OnEnable(); });
+        detail::guarded("OnEnable", *this, [this] { OnEnable(); });
     } else if (!want && state_ == Lifecycle::Enabled) {
         state_ = Lifecycle::Disabled;
-        detail::guarded("OnDisable", name(), [this] { OnDisable(); });
+        detail::guarded("OnDisable", *this, [this] { OnDisable(); });
     }
     if (!objectActive && routineCount_ > 0) {
         scene.routines().stopAll(this);
@@ -123,7 +123,7 @@ void Component::runDestroyHooks() {
     }
     if (state_ == Lifecycle::Enabled) {
         state_ = Lifecycle::Disabled;
-        detail::guarded("OnDisable", name(), [this] { OnDisable(); });
+        detail::guarded("OnDisable", *this, [this] { OnDisable(); });
     }
     if (routineCount_ > 0) {
         object_->scene().routines().stopAll(this);
@@ -131,7 +131,7 @@ void Component::runDestroyHooks() {
     const bool awoken = state_ != Lifecycle::Created;
     state_ = Lifecycle::Destroyed;
     if (awoken) {
-        detail::guarded("OnDestroy", name(), [this] { OnDestroy(); });
+        detail::guarded("OnDestroy", *this, [this] { OnDestroy(); });
     }
     if (routineCount_ > 0) {
         object_->scene().routines().stopAll(this);  // OnDestroy may have started one

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Component.h"
 #include "platform/Log.h"
 
 namespace engine::detail {
@@ -13,6 +14,10 @@ void logHookFailure(std::string_view hook, std::string_view name, const std::exc
     line += "\" failed: ";
     line += error.what();
     platform::Log::error(line);
+}
+
+void logHookFailure(std::string_view hook, const Component& component, const std::exception& error) {
+    logHookFailure(hook, component.name(), error);
 }
 
 }  // namespace engine::detail

@@ -45,9 +45,9 @@ void deliver(Collider2D& self, Collider2D& other, bool enter) {
             continue;
         }
         if (enter) {
-            detail::guarded("OnTriggerEnter2D", c->name(), [&] { c->OnTriggerEnter2D(other); });
+            detail::guarded("OnTriggerEnter2D", *c, [&] { c->OnTriggerEnter2D(other); });
         } else {
-            detail::guarded("OnTriggerExit2D", c->name(), [&] { c->OnTriggerExit2D(other); });
+            detail::guarded("OnTriggerExit2D", *c, [&] { c->OnTriggerExit2D(other); });
         }
     }
 }

@@ -19,17 +19,6 @@ constexpr int kFixedList = 2;
 // Destroys queued by OnDestroy hooks are flushed in further rounds, up to this many.
 constexpr int kMaxDestroyRounds = 64;
 
-// A failing hook is logged with its object and the frame goes on with the next component. The name is
-// looked up only on failure: these calls run for every component every frame.
-template <class F>
-void guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        detail::logHookFailure(hook, c.name(), e);
-    }
-}
-
 void collectPreOrder(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
     for (const auto& ch : g.children()) {
@@ -72,7 +61,7 @@ Scene::BuildScope::~BuildScope() {
     for (auto& h : pending) {
         if (Component* c = h.get()) {
             // A destructor cannot pass the error on: log it and wake the rest of the tree.
-            guarded(*c, "Awake", [c] { c->sync(); });
+            detail::guarded("Awake", *c, [c] { c->sync(); });
         }
     }
 }
@@ -320,7 +309,7 @@ void Scene::runPendingStarts() {
         c->startQueued_ = false;
         if (c->state_ == Lifecycle::Enabled && !c->started_) {
             c->started_ = true;
-            guarded(*c, "Start", [c] { c->Start(); });
+            detail::guarded("Start", *c, [c] { c->Start(); });
         }
     }
 }
@@ -337,11 +326,11 @@ void Scene::callList() {
         Component* c = list[i];
         if (c && c->state_ == Lifecycle::Enabled && c->started_) {
             if constexpr (List == kUpdateList) {
-                guarded(*c, "Update", [c] { c->Update(); });
+                detail::guarded("Update", *c, [c] { c->Update(); });
             } else if constexpr (List == kLateList) {
-                guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+                detail::guarded("LateUpdate", *c, [c] { c->LateUpdate(); });
             } else {
-                guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                detail::guarded("FixedUpdate", *c, [c] { c->FixedUpdate(); });
             }
         }
     }

@@ -46,14 +46,14 @@ void Scene::deliverFocus() {
         pressed_.reset();
     }
     forEachActiveComponent([focused](Component& c) {
-        detail::guarded("OnApplicationFocus", c.name(), [&] { c.OnApplicationFocus(focused); });
-        detail::guarded("OnApplicationPause", c.name(), [&] { c.OnApplicationPause(!focused); });
+        detail::guarded("OnApplicationFocus", c, [&] { c.OnApplicationFocus(focused); });
+        detail::guarded("OnApplicationPause", c, [&] { c.OnApplicationPause(!focused); });
     });
 }
 
 void Scene::broadcastQuit() {
     forEachActiveComponent(
-        [](Component& c) { detail::guarded("OnApplicationQuit", c.name(), [&] { c.OnApplicationQuit(); }); });
+        [](Component& c) { detail::guarded("OnApplicationQuit", c, [&] { c.OnApplicationQuit(); }); });
 }
 
 Collider2D* Scene::pick(Vector2 screen) {
@@ -85,7 +85,7 @@ void Scene::dispatchPointer() {
         }
         for (auto& h : comps) {
             if (Component* c = h.get(); c && c->isActiveAndEnabled()) {
-                detail::guarded(hookName, c->name(), [&] { (c->*hook)(); });
+                detail::guarded(hookName, *c, [&] { (c->*hook)(); });
             }
         }
     };
