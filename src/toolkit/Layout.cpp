@@ -67,14 +67,18 @@ Sizes groupSizes(const HorizontalOrVerticalLayoutGroup& g, const engine::GameObj
     return s;
 }
 
+// The grid's fixed column count, or as many cells as fit the object's width.
+int gridColumns(const GridLayoutGroup& g, const engine::GameObject& o) {
+    if (g.constraintCount > 0) {
+        return g.constraintCount;
+    }
+    const float avail = rectOf(o)->rect().width - g.padding.left - g.padding.right + g.spacing.x;
+    return std::max(1, static_cast<int>(avail / (g.cellSize.x + g.spacing.x)));
+}
+
 Sizes gridSizes(const GridLayoutGroup& g, const engine::GameObject& o, int axis) {
     const int n = static_cast<int>(layoutChildren(o).size());
-    const float width = rectOf(o)->rect().width;
-    int cols = g.constraintCount;
-    if (cols <= 0) {
-        const float avail = width - g.padding.left - g.padding.right + g.spacing.x;
-        cols = std::max(1, static_cast<int>(avail / (g.cellSize.x + g.spacing.x)));
-    }
+    const int cols = gridColumns(g, o);
     const int rows = n == 0 ? 0 : (n + cols - 1) / cols;
     Sizes s;
     if (axis == 0) {
@@ -211,12 +215,7 @@ void applyGroup(const HorizontalOrVerticalLayoutGroup& g, const engine::GameObje
 
 void applyGrid(const GridLayoutGroup& g, const engine::GameObject& o, int axis) {
     const auto children = layoutChildren(o);
-    const float width = rectOf(o)->rect().width;
-    int cols = g.constraintCount;
-    if (cols <= 0) {
-        const float avail = width - g.padding.left - g.padding.right + g.spacing.x;
-        cols = std::max(1, static_cast<int>(avail / (g.cellSize.x + g.spacing.x)));
-    }
+    const int cols = gridColumns(g, o);
     for (size_t i = 0; i < children.size(); ++i) {
         const int col = static_cast<int>(i) % cols;
         const int row = static_cast<int>(i) / cols;
