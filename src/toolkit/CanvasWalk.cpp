@@ -20,14 +20,13 @@ bool rectContains(const engine::RectTransform& rect, engine::Vector2 canvasPoint
 
 namespace {
 
-void visitTree(engine::GameObject& object, CanvasVisit parent,
+void visitTree(engine::GameObject& object, CanvasVisit parent, const UiRegistry& reg,
                const std::function<bool(const CanvasVisit&)>& visit) {
     if (!object.activeSelf() || object.destroyPending()) {
         return;
     }
     CanvasVisit here = parent;
     here.object = &object;
-    const UiRegistry& reg = UiRegistry::of(object.scene());
     if (auto* group = reg.groups.count(&object) != 0 ? object.getComponent<CanvasGroup>() : nullptr) {
         here.alpha *= group->alpha;
         here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
@@ -57,7 +56,7 @@ void visitTree(engine::GameObject& object, CanvasVisit parent,
         children.push_back(child.get());
     }
     for (engine::GameObject* child : children) {
-        visitTree(*child, here, visit);
+        visitTree(*child, here, reg, visit);
     }
 }
 
@@ -70,10 +69,11 @@ void forEachCanvasObject(const engine::Scene& scene, const std::function<bool(co
             canvases.emplace_back(canvas->sortingOrder, root.get());
         }
     }
+    const UiRegistry& reg = UiRegistry::of(scene);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, root] : canvases) {
-        visitTree(*root, CanvasVisit{}, visit);
+        visitTree(*root, CanvasVisit{}, reg, visit);
     }
 }
 
