@@ -115,6 +115,16 @@ def crossing(s, t):
     return p if on_segment(p, s) and on_segment(p, t) else None
 
 
+def neighbours(order, edges):
+    """Each node's linked nodes, from the undirected edges of build_graph."""
+    links = {p: [] for p in order}
+    for e in edges:
+        a, b = tuple(e)
+        links[a].append(b)
+        links[b].append(a)
+    return links
+
+
 def build_graph(floor, max_spacing_cm):
     """Splits every walk piece where other pieces meet it or cross it and at named points,
     then samples each span with equal steps of at most max_spacing_cm.

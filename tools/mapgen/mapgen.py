@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from floorplan import ELEVATOR, PLACE, STAIRS, Floor, PlanError, cm, pt, rect  # noqa: E402
+from floorplan import ELEVATOR, PLACE, STAIRS, Floor, PlanError, cm, neighbours, pt, rect  # noqa: E402
 from validate import validate  # noqa: E402
 from zones import Zone  # noqa: E402
 
@@ -116,11 +116,7 @@ def datas_text(records):
 
 def floor_texts(floor, graph):
     order, edges, names = graph
-    links = {p: [] for p in order}
-    for e in edges:
-        a, b = tuple(e)
-        links[a].append(b)
-        links[b].append(a)
+    links = neighbours(order, edges)
     index = {p: i for i, p in enumerate(order)}
     points = []
     for p in order:

@@ -9,7 +9,8 @@
 
 from collections import deque
 
-from floorplan import ELEVATOR, NORMAL, STAIRS, PlanError, build_graph, on_segment, segment_hits_rect
+from floorplan import (ELEVATOR, NORMAL, STAIRS, PlanError, build_graph, neighbours, on_segment,
+                       segment_hits_rect)
 from grammar import GrammarError, answers, parse_name, range_is_exact
 
 CLEARANCE_CM = 20
@@ -72,11 +73,7 @@ def _check_grammar(f, name):
 
 
 def _check_connected(f, order, edges, names):
-    adj = {p: [] for p in order}
-    for e in edges:
-        a, b = tuple(e)
-        adj[a].append(b)
-        adj[b].append(a)
+    adj = neighbours(order, edges)
     if not order:
         raise PlanError(f"floor {f}: no road nodes")
     reached, queue = {order[0]}, deque([order[0]])
