@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,17 +26,6 @@ using platform::PositioningTrace;
 using platform::PositioningWalker;
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 TEST(HostDesktop, HostTextChoosesTheSource) {
     const auto folder = hosttest::tempFolder("choose");
@@ -125,12 +112,12 @@ TEST_F(HostPhoto, CopiesThePictureAsTheObjectsFileAndAnswersIt) {
     const auto got = pick(host, "PersonalScreen");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (HostMessage{"PersonalScreen", "onImagePath", "ok"}));
-    EXPECT_EQ(readFile(data_ / "PersonalScreen.jpg"), readFile(photo_));
+    EXPECT_EQ(hosttest::readFile(data_ / "PersonalScreen.jpg"), hosttest::readFile(photo_));
 
     // A later pick for the same object replaces the file; nothing half-written is left beside it.
     hosttest::writeFile(photo_, "second picture");
     pick(host, "PersonalScreen");
-    EXPECT_EQ(readFile(data_ / "PersonalScreen.jpg"), "second picture");
+    EXPECT_EQ(hosttest::readFile(data_ / "PersonalScreen.jpg"), "second picture");
     EXPECT_FALSE(fs::exists(data_ / "PersonalScreen.jpg.partial"));
 }
 
