@@ -22,9 +22,6 @@ struct AppSettings {
     long maxFrames = 0;           // stop after this many frames (0: run until closed)
 };
 
-// The settings of this run (the positioning bridge reads positioningHost from here).
-const AppSettings& currentSettings();
-
 // Adds the run options to the top level of the command line.
 void addAppOptions(CLI::App& cli, AppSettings& settings);
 

@@ -15,6 +15,13 @@ namespace render {
 // Size of the phone screen the app is designed for, in design units.
 inline constexpr int kDesignWidth = 750;
 inline constexpr int kDesignHeight = 1334;
+inline constexpr engine::Vector2 kDesignCentre{kDesignWidth / 2.0f, kDesignHeight / 2.0f};
+
+// A design point (from the top-left corner, y down) as the scene's screen point (from the
+// lower-left corner, y up), where touches are given.
+constexpr engine::Vector2 designToScreen(engine::Vector2 design) {
+    return {design.x, static_cast<float>(kDesignHeight) - design.y};
+}
 
 struct DisplayOptions {
     bool headless = true;   // draw into an offscreen picture instead of a window

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PinchFingers.h"
 #include "engine/Scene.h"
 #include "platform/Preferences.h"
 
@@ -146,6 +147,45 @@ TEST(Application, CameraPermissionAsksTheHostOnce) {
     app.requestCameraPermission();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(app.hasCameraPermission());
+}
+
+TEST(PinchFingers, PressSpreadAndLiftWhereTheFingersAre) {
+    Input in;
+    PinchFingers pinch(in);
+    const auto spreadSeen = [&] {
+        const Touch* l = in.findTouch(PinchFingers::kLeftFinger);
+        const Touch* r = in.findTouch(PinchFingers::kRightFinger);
+        EXPECT_TRUE(l && r);
+        EXPECT_FLOAT_EQ(l->position.y, 500);
+        EXPECT_FLOAT_EQ(r->position.y, 500);
+        EXPECT_FLOAT_EQ(l->position.x + r->position.x, 2 * 300);  // about the centre
+        return r->position.x - l->position.x;
+    };
+    pinch.press({300, 500}, 100);
+    pinch.press({0, 0}, 5);  // already down: ignored
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(spreadSeen(), 200);
+
+    pinch.spread(160);
+    in.beginFrame();
+    EXPECT_EQ(in.touch(1).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(spreadSeen(), 320);
+    EXPECT_FLOAT_EQ(pinch.half(), 160);
+
+    // The frame of the lift still shows the last spread, so a pinch reading it sees no jump.
+    pinch.release();
+    EXPECT_FALSE(pinch.down());
+    in.beginFrame();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(spreadSeen(), 320);
+    EXPECT_FLOAT_EQ(in.touch(0).deltaPosition.x, 0);
+
+    pinch.spread(50);  // up: nothing happens
+    pinch.release();
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
 }
 
 }  // namespace
