@@ -5,6 +5,7 @@
 #include "map/MapUtil.h"
 #include "net/UrlUtil.h"
 #include "platform/HostDesktop.h"
+#include "ui/ScriptVerbs.h"
 
 namespace app {
 
@@ -13,10 +14,9 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
         "Without a command the app runs: in a window scaled from the 750 x 1334 phone screen, or with\n"
         "--headless offscreen; either way at --fps frames a second. The mouse is one finger, the wheel\n"
         "or a right-drag pinches, Escape is the back key.\n"
-        "A --script runs automation on the manual clock (exact and as fast as it can), one command a line:\n"
-        "  tap PATH | type PATH TEXT | key back | drag X1,Y1 X2,Y2 SECONDS | pinch DELTA | wait SECONDS\n"
-        "  frames N | host METHOD TEXT | open KEY | shot NAME | expect-text PATH TEXT | expect-active PATH\n"
-        "  expect-log TEXT\n"
+        "A --script runs automation on the manual clock (exact and as fast as it can), one command a "
+        "line:\n" +
+        ui::scriptHelp() +
         "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible\n"
         "button; points are design units from the top-left corner. A failed expectation exits with\n"
         "status 1, a mistake on the command line or in the script (checked before it runs) with 2.");

@@ -1,10 +1,6 @@
 #include "ui/ScriptRunner.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <map>
 #include <ostream>
 
 #include "engine/GameObject.h"
@@ -12,36 +8,15 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
-#include "render/Display.h"
-#include "render/FrameRenderer.h"
 #include "toolkit/Button.h"
 #include "toolkit/CanvasWalk.h"
-#include "toolkit/EventSystem.h"
-#include "toolkit/InputField.h"
 #include "toolkit/RichText.h"
 #include "toolkit/Text.h"
-#include "ui/UIManager.h"
+#include "ui/ScriptVerbs.h"
 
 namespace ui {
 
 namespace {
-
-struct Grammar {
-    size_t minArgs;
-    size_t maxArgs;
-    bool restIsLast;  // the last argument takes the rest of the line
-};
-
-const std::map<std::string, Grammar, std::less<>>& grammar() {
-    static const std::map<std::string, Grammar, std::less<>> g = {
-        {"tap", {1, 1, false}},       {"type", {2, 2, true}},        {"key", {1, 1, false}},
-        {"drag", {3, 3, false}},      {"pinch", {1, 1, false}},      {"wait", {1, 1, false}},
-        {"frames", {1, 1, false}},    {"host", {1, 2, true}},        {"open", {1, 1, false}},
-        {"shot", {1, 1, false}},      {"expect-text", {1, 2, true}}, {"expect-active", {1, 1, false}},
-        {"expect-log", {1, 1, true}},
-    };
-    return g;
-}
 
 std::string trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -77,53 +52,6 @@ std::string readToken(const std::string& s, size_t& pos, int line) {
     return s.substr(start, pos - start);
 }
 
-double number(const std::string& text, int line, const char* what) {
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
-        throw ScriptError(lineError(line, std::string(what) + " \"" + text + "\" is not a number"));
-    }
-    return value;
-}
-
-engine::Vector2 point(const std::string& text, int line) {
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) {
-        throw ScriptError(lineError(line, "point \"" + text + "\" is not X,Y"));
-    }
-    return {static_cast<float>(number(text.substr(0, comma), line, "x")),
-            static_cast<float>(number(text.substr(comma + 1), line, "y"))};
-}
-
-// A shot's file name stays inside the shots folder: letters, digits, '-', '_' and '.' only.
-bool safeName(const std::string& name) {
-    if (name.empty() || name[0] == '.') {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '_' || c == '.';
-    });
-}
-
-// The object at a '/'-separated path from a root, active or not.
-engine::GameObject* findAnyByPath(const engine::Scene& scene, const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (const auto& root : scene.roots()) {
-        if (root->name() != rootName) {
-            continue;
-        }
-        if (slash == std::string::npos) {
-            return root.get();
-        }
-        if (engine::Transform* t = root->transform().find(path.substr(slash + 1))) {
-            return &t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<ScriptCommand> parseScript(std::string_view text) {
@@ -147,8 +75,8 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
         c.line = lineNo;
         size_t pos = 0;
         c.verb = readToken(line, pos, lineNo);
-        auto g = grammar().find(c.verb);
-        if (g == grammar().end()) {
+        const ScriptVerb* verb = findScriptVerb(c.verb);
+        if (verb == nullptr) {
             throw ScriptError(lineError(lineNo, "unknown command \"" + c.verb + "\""));
         }
         while (true) {
@@ -158,7 +86,7 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             if (pos >= line.size()) {
                 break;
             }
-            if (g->second.restIsLast && c.args.size() + 1 == g->second.maxArgs) {
+            if (verb->restIsLast && c.args.size() + 1 == verb->maxArgs) {
                 std::string rest = line.substr(pos);
                 if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
                     rest = rest.substr(1, rest.size() - 2);
@@ -168,34 +96,20 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             }
             c.args.push_back(readToken(line, pos, lineNo));
         }
-        if (c.args.size() < g->second.minArgs || c.args.size() > g->second.maxArgs) {
-            throw ScriptError(lineError(
-                lineNo,
-                "\"" + c.verb + "\" takes " + std::to_string(g->second.minArgs) +
-                    (g->second.maxArgs != g->second.minArgs ? " to " + std::to_string(g->second.maxArgs)
-                                                            : std::string()) +
-                    " argument(s), got " + std::to_string(c.args.size())));
+        if (c.args.size() < verb->minArgs || c.args.size() > verb->maxArgs) {
+            throw ScriptError(
+                lineError(lineNo, "\"" + c.verb + "\" takes " + std::to_string(verb->minArgs) +
+                                      (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs)
+                                                                      : std::string()) +
+                                      " argument(s), got " + std::to_string(c.args.size())));
         }
-        // Check numbers now, so a typo fails before anything runs.
-        if (c.verb == "key" && c.args[0] != "back") {
-            throw ScriptError(lineError(lineNo, "only \"key back\" is known"));
-        } else if (c.verb == "drag") {
-            point(c.args[0], lineNo);
-            point(c.args[1], lineNo);
-            if (number(c.args[2], lineNo, "seconds") < 0)
-                throw ScriptError(lineError(lineNo, "negative seconds"));
-        } else if (c.verb == "pinch") {
-            number(c.args[0], lineNo, "delta");
-        } else if (c.verb == "wait") {
-            if (number(c.args[0], lineNo, "seconds") < 0)
-                throw ScriptError(lineError(lineNo, "negative seconds"));
-        } else if (c.verb == "frames") {
-            const double n = number(c.args[0], lineNo, "frames");
-            if (n < 0 || n != std::floor(n))
-                throw ScriptError(lineError(lineNo, "frames must be a whole number"));
-        } else if (c.verb == "shot" && !safeName(c.args[0])) {
-            throw ScriptError(lineError(
-                lineNo, "shot name \"" + c.args[0] + "\" may hold only letters, digits, '-', '_' and '.'"));
+        // Check the arguments now, so a typo fails before anything runs.
+        if (verb->check != nullptr) {
+            try {
+                verb->check(c);
+            } catch (const ScriptError& e) {
+                throw ScriptError(lineError(lineNo, e.what()));
+            }
         }
         commands.push_back(std::move(c));
         if (end == text.size()) {
@@ -204,8 +118,6 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
     }
     return commands;
 }
-
-class ScriptRunner::Capture : public platform::LogCapture {};
 
 ScriptRunner::ScriptRunner(engine::Scene& scene, render::FrameRenderer* renderer, Options options)
     : scene_(scene), renderer_(renderer), options_(std::move(options)) {}
@@ -226,10 +138,6 @@ void ScriptRunner::frames(int n) {
     }
 }
 
-engine::Vector2 ScriptRunner::toCanvas(engine::Vector2 p) const {
-    return {p.x, static_cast<float>(render::kDesignHeight) - p.y};
-}
-
 engine::Vector2 ScriptRunner::centreOf(const engine::GameObject& object) const {
     if (auto* rt = dynamic_cast<const engine::RectTransform*>(&object.transform())) {
         engine::Vector3 c[4];
@@ -239,11 +147,11 @@ engine::Vector2 ScriptRunner::centreOf(const engine::GameObject& object) const {
     return object.transform().position().xy();
 }
 
-void ScriptRunner::tapAt(engine::Vector2 canvasPoint) {
+void ScriptRunner::tapAt(engine::Vector2 screenPoint) {
     engine::Input& input = scene_.input();
-    input.pressTouch(0, canvasPoint);
+    input.pressTouch(0, screenPoint);
     frame();
-    input.releaseTouch(0, canvasPoint);
+    input.releaseTouch(0, screenPoint);
     frame();
 }
 
@@ -273,126 +181,15 @@ engine::GameObject* ScriptRunner::resolve(const std::string& path) const {
 }
 
 std::string ScriptRunner::execute(const ScriptCommand& c) {
-    const double fps = options_.frameRate;
-    if (c.verb == "tap") {
-        engine::GameObject* target = resolve(c.args[0]);
-        if (target == nullptr) {
-            return "found no active object or button \"" + c.args[0] + "\"";
-        }
-        tapAt(centreOf(*target));
-    } else if (c.verb == "type") {
-        engine::GameObject* target = resolve(c.args[0]);
-        if (target == nullptr) {
-            return "found no active object \"" + c.args[0] + "\"";
-        }
-        auto* field = target->getComponentInChildren<toolkit::InputField>();
-        if (field == nullptr) {
-            return "\"" + c.args[0] + "\" holds no input field";
-        }
-        tapAt(centreOf(field->gameObject()));
-        if (!field->isFocused()) {
-            return "\"" + c.args[0] + "\" did not start editing when tapped (covered, locked or read-only)";
-        }
-        scene_.input().typeText(c.args.size() > 1 ? c.args[1] : std::string());
-        frame();
-    } else if (c.verb == "key") {
-        scene_.input().pressBack();
-        frame();
-    } else if (c.verb == "drag") {
-        const engine::Vector2 from = toCanvas(point(c.args[0], c.line));
-        const engine::Vector2 to = toCanvas(point(c.args[1], c.line));
-        const int steps =
-            std::max(1, static_cast<int>(std::lround(number(c.args[2], c.line, "seconds") * fps)));
-        engine::Input& input = scene_.input();
-        input.pressTouch(0, from);
-        frame();
-        for (int i = 1; i <= steps; ++i) {
-            input.moveTouch(0, engine::Vector2::lerp(from, to, static_cast<float>(i) / steps));
-            frame();
-        }
-        input.releaseTouch(0, to);
-        frame();
-    } else if (c.verb == "pinch") {
-        // Two fingers about the screen centre spreading (or closing) by DELTA in all.
-        const float delta = static_cast<float>(number(c.args[0], c.line, "delta"));
-        const engine::Vector2 centre{render::kDesignWidth / 2.0f, render::kDesignHeight / 2.0f};
-        const float start = 150;
-        const float end = std::max(10.0f, start + delta / 2);
-        engine::Input& input = scene_.input();
-        input.pressTouch(1, centre - engine::Vector2{start, 0});
-        input.pressTouch(2, centre + engine::Vector2{start, 0});
-        frame();
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i) {
-            const float half = start + (end - start) * static_cast<float>(i) / steps;
-            input.moveTouch(1, centre - engine::Vector2{half, 0});
-            input.moveTouch(2, centre + engine::Vector2{half, 0});
-            frame();
-        }
-        input.releaseTouch(1, centre - engine::Vector2{end, 0});
-        input.releaseTouch(2, centre + engine::Vector2{end, 0});
-        frame();
-    } else if (c.verb == "wait") {
-        frames(static_cast<int>(std::ceil(number(c.args[0], c.line, "seconds") * fps - 1e-9)));
-    } else if (c.verb == "frames") {
-        frames(static_cast<int>(number(c.args[0], c.line, "frames")));
-    } else if (c.verb == "host") {
-        scene_.postMessage(options_.hostObject, c.args[0], c.args.size() > 1 ? c.args[1] : std::string());
-        frame();
-    } else if (c.verb == "open") {
-        auto* manager = orvane::tessalyframe::UI::UIManager::I();
-        if (manager == nullptr) {
-            return "the scene has no screen and window manager";
-        }
-        const auto kind = manager->kindOf(c.args[0]);
-        if (kind == orvane::tessalyframe::UI::UIType::Screen) {
-            manager->CreateScreen(c.args[0], false);
-        } else {
-            manager->CreateWindow(c.args[0]);  // an unknown key logs "none obj find"
-        }
-        frame();
-    } else if (c.verb == "shot") {
-        if (options_.shotsDir.empty() || renderer_ == nullptr) {
-            platform::Log::info("shot " + c.args[0] + " skipped: no --shots folder");
-            return {};
-        }
-        renderer_->draw(scene_);
-        const auto path = std::filesystem::path(options_.shotsDir) / (c.args[0] + ".png");
-        renderer_->display().savePng(path.string());
-    } else if (c.verb == "expect-text") {
-        engine::GameObject* target = resolve(c.args[0]);
-        const std::string expected = c.args.size() > 1 ? c.args[1] : std::string();
-        if (target == nullptr) {
-            return "expected text \"" + expected + "\", found no active object";
-        }
-        const std::string found = textOf(*target);
-        if (found != expected) {
-            return "expected text \"" + expected + "\", found \"" + found + "\"";
-        }
-    } else if (c.verb == "expect-active") {
-        engine::GameObject* any = findAnyByPath(scene_, c.args[0]);
-        engine::GameObject* target = resolve(c.args[0]);
-        if (target == nullptr) {
-            return any != nullptr ? "expected active, found it inactive"
-                                  : "expected active, found no such object";
-        }
-    } else if (c.verb == "expect-log") {
-        if (!capture_->contains(c.args[0])) {
-            std::string found;
-            const auto lines = capture_->lines();
-            const size_t from = lines.size() > 5 ? lines.size() - 5 : 0;
-            for (size_t i = from; i < lines.size(); ++i) {
-                found += "\n    " + lines[i].second;
-            }
-            return "expected a log line with \"" + c.args[0] + "\", found " +
-                   (lines.empty() ? std::string("no log lines") : "these last lines:" + found);
-        }
+    const ScriptVerb* verb = findScriptVerb(c.verb);
+    if (verb == nullptr) {
+        return "unknown command \"" + c.verb + "\"";
     }
-    return {};
+    return verb->run(*this, c);
 }
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::ostream& out) {
-    Capture capture;
+    platform::LogCapture capture;
     capture_ = &capture;
     if (!options_.shotsDir.empty()) {
         // A folder that cannot be made fails the first shot, which says why.

@@ -14,6 +14,10 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace platform {
+class LogCapture;
+}
+
 namespace render {
 class FrameRenderer;
 }
@@ -34,8 +38,9 @@ struct ScriptCommand {
 };
 
 // Reads a script: one command a line, '#' starts a comment line, arguments split at blanks
-// unless quoted ("two words"); the last argument of type, expect-text, expect-log and host takes
-// the rest of the line. Throws ScriptError for an unknown command or wrong arguments.
+// unless quoted ("two words"); the last argument of some verbs takes the rest of the line. The
+// verbs and their checks are the table of ScriptVerbs.h. Throws ScriptError for an unknown
+// command or wrong arguments.
 std::vector<ScriptCommand> parseScript(std::string_view text);
 
 // Runs automation scripts against the live scene on the manual clock: taps and drags go through
@@ -67,20 +72,28 @@ public:
     // The visible text of an object: its own label, else the first label below it.
     static std::string textOf(const engine::GameObject& object);
 
-private:
+    // What the verbs drive the scene with (ScriptVerbs.cpp).
+    engine::Scene& scene() const { return scene_; }
+    const Options& options() const { return options_; }
+    render::FrameRenderer* renderer() const { return renderer_; }
+    // One frame, or n, on the script's clock.
     void frame();
     void frames(int n);
-    void tapAt(engine::Vector2 canvasPoint);
+    // The first finger pressed at a screen point and lifted there, a frame each.
+    void tapAt(engine::Vector2 screenPoint);
+    // Where an object is on the screen: a UI rectangle's middle, else its position.
     engine::Vector2 centreOf(const engine::GameObject& object) const;
-    engine::Vector2 toCanvas(engine::Vector2 scriptPoint) const;
+    // The log lines of the running script so far.
+    const platform::LogCapture& log() const { return *capture_; }
+
+private:
     // Runs one command; returns the failure text, or empty on success.
     std::string execute(const ScriptCommand& c);
 
     engine::Scene& scene_;
     render::FrameRenderer* renderer_;
     Options options_;
-    class Capture;
-    Capture* capture_ = nullptr;
+    platform::LogCapture* capture_ = nullptr;
 };
 
 }  // namespace ui

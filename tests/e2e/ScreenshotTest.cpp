@@ -16,6 +16,7 @@
 #include "scene/ui/Widgets.h"
 #include "ui/LoadingMgr.h"
 #include "ui/ScriptRunner.h"
+#include "ui/ScriptVerbs.h"
 #include "ui/TotalViewMgr.h"
 
 using namespace e2e;
@@ -232,6 +233,19 @@ TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
         text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
         std::string::npos)
         << text;
+}
+
+TEST(Executable, HelpListsEveryScriptVerbFromTheVerbTable) {
+    const fs::path out = shotsDir("Help") / "help.txt";
+    ASSERT_EQ(std::system((std::string(SHELFGUIDE_BIN) + " --help > " + out.string()).c_str()), 0);
+    std::ifstream in(out);
+    const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const ui::ScriptVerb& v : ui::scriptVerbs()) {
+        const std::string form = "  " + std::string(v.name) + " " + std::string(v.usage);
+        const size_t at = help.find(form);
+        ASSERT_NE(at, std::string::npos) << form << "\n" << help;
+        EXPECT_NE(help.find(std::string(v.help), at), std::string::npos) << v.name;
+    }
 }
 
 TEST(Executable, RunModeDeliversHostLinesAndKeepsToTheFrameRate) {

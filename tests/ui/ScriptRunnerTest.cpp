@@ -12,6 +12,7 @@
 #include "toolkit/InputField.h"
 #include "toolkit/ScrollRect.h"
 #include "ui/ScriptRunner.h"
+#include "ui/ScriptVerbs.h"
 
 using namespace uitest;
 using ui::ScriptCommand;
@@ -61,6 +62,21 @@ TEST(ScriptParse, RejectsBadLinesNamingThem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// Every verb of the table can be read and run: a name of its own, a sane arity, help to show.
+TEST(ScriptParse, EveryVerbOfTheTableIsUsable) {
+    std::vector<std::string_view> names;
+    for (const ui::ScriptVerb& v : ui::scriptVerbs()) {
+        EXPECT_FALSE(v.name.empty());
+        EXPECT_EQ(ui::findScriptVerb(v.name), &v) << v.name;  // no two verbs share a name
+        EXPECT_LE(v.minArgs, v.maxArgs) << v.name;
+        EXPECT_FALSE(v.usage.empty() && v.maxArgs > 0) << v.name;
+        EXPECT_FALSE(v.help.empty()) << v.name;
+        EXPECT_NE(v.run, nullptr) << v.name;
+        EXPECT_NE(ui::scriptHelp().find(std::string(v.help)), std::string::npos) << v.name;
+    }
+    EXPECT_EQ(ui::findScriptVerb("jump"), nullptr);
 }
 
 namespace {

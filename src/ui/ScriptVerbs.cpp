@@ -1,0 +1,321 @@
+#include "ui/ScriptVerbs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PinchFingers.h"
+#include "engine/Scene.h"
+#include "platform/Log.h"
+#include "render/Display.h"
+#include "render/FrameRenderer.h"
+#include "toolkit/InputField.h"
+#include "ui/ScriptRunner.h"
+#include "ui/UIManager.h"
+
+namespace ui {
+
+namespace {
+
+namespace UI = orvane::tessalyframe::UI;
+
+// ---- arguments
+
+double number(const std::string& text, const char* what) {
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
+        throw ScriptError(std::string(what) + " \"" + text + "\" is not a number");
+    }
+    return value;
+}
+
+double seconds(const std::string& text) {
+    const double s = number(text, "seconds");
+    if (s < 0) {
+        throw ScriptError("negative seconds");
+    }
+    return s;
+}
+
+// A point "X,Y" in design units from the top-left corner.
+engine::Vector2 point(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        throw ScriptError("point \"" + text + "\" is not X,Y");
+    }
+    return {static_cast<float>(number(text.substr(0, comma), "x")),
+            static_cast<float>(number(text.substr(comma + 1), "y"))};
+}
+
+// A shot's file name stays inside the shots folder: letters, digits, '-', '_' and '.' only.
+bool safeName(const std::string& name) {
+    if (name.empty() || name[0] == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.';
+    });
+}
+
+// The optional last argument, empty when left out.
+std::string optionalArg(const ScriptCommand& c, size_t i) {
+    return c.args.size() > i ? c.args[i] : std::string();
+}
+
+// The object at a '/'-separated path from a root, active or not.
+engine::GameObject* findAnyByPath(const engine::Scene& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (const auto& root : scene.roots()) {
+        if (root->name() != rootName) {
+            continue;
+        }
+        if (slash == std::string::npos) {
+            return root.get();
+        }
+        if (engine::Transform* t = root->transform().find(path.substr(slash + 1))) {
+            return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---- checks, before anything runs
+
+void checkKey(const ScriptCommand& c) {
+    if (c.args[0] != "back") {
+        throw ScriptError("only \"key back\" is known");
+    }
+}
+
+void checkDrag(const ScriptCommand& c) {
+    point(c.args[0]);
+    point(c.args[1]);
+    seconds(c.args[2]);
+}
+
+void checkPinch(const ScriptCommand& c) {
+    number(c.args[0], "delta");
+}
+
+void checkWait(const ScriptCommand& c) {
+    seconds(c.args[0]);
+}
+
+void checkFrames(const ScriptCommand& c) {
+    const double n = number(c.args[0], "frames");
+    if (n < 0 || n != std::floor(n)) {
+        throw ScriptError("frames must be a whole number");
+    }
+}
+
+void checkShot(const ScriptCommand& c) {
+    if (!safeName(c.args[0])) {
+        throw ScriptError("shot name \"" + c.args[0] + "\" may hold only letters, digits, '-', '_' and '.'");
+    }
+}
+
+// ---- runs
+
+std::string runTap(ScriptRunner& r, const ScriptCommand& c) {
+    engine::GameObject* target = r.resolve(c.args[0]);
+    if (target == nullptr) {
+        return "found no active object or button \"" + c.args[0] + "\"";
+    }
+    r.tapAt(r.centreOf(*target));
+    return {};
+}
+
+std::string runType(ScriptRunner& r, const ScriptCommand& c) {
+    engine::GameObject* target = r.resolve(c.args[0]);
+    if (target == nullptr) {
+        return "found no active object \"" + c.args[0] + "\"";
+    }
+    auto* field = target->getComponentInChildren<toolkit::InputField>();
+    if (field == nullptr) {
+        return "\"" + c.args[0] + "\" holds no input field";
+    }
+    r.tapAt(r.centreOf(field->gameObject()));
+    if (!field->isFocused()) {
+        return "\"" + c.args[0] + "\" did not start editing when tapped (covered, locked or read-only)";
+    }
+    r.scene().input().typeText(optionalArg(c, 1));
+    r.frame();
+    return {};
+}
+
+std::string runKey(ScriptRunner& r, const ScriptCommand&) {
+    r.scene().input().pressBack();
+    r.frame();
+    return {};
+}
+
+std::string runDrag(ScriptRunner& r, const ScriptCommand& c) {
+    const engine::Vector2 from = render::designToScreen(point(c.args[0]));
+    const engine::Vector2 to = render::designToScreen(point(c.args[1]));
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds(c.args[2]) * r.options().frameRate)));
+    engine::Input& input = r.scene().input();
+    input.pressTouch(0, from);
+    r.frame();
+    for (int i = 1; i <= steps; ++i) {
+        input.moveTouch(0, engine::Vector2::lerp(from, to, static_cast<float>(i) / steps));
+        r.frame();
+    }
+    input.releaseTouch(0, to);
+    r.frame();
+    return {};
+}
+
+// Two fingers about the screen centre spreading (or closing) by DELTA in all, over ten frames.
+std::string runPinch(ScriptRunner& r, const ScriptCommand& c) {
+    const float delta = static_cast<float>(number(c.args[0], "delta"));
+    const float start = 150;
+    const float end = std::max(10.0f, start + delta / 2);
+    const int steps = 10;
+    engine::PinchFingers pinch(r.scene().input());
+    pinch.press(render::kDesignCentre, start);
+    r.frame();
+    for (int i = 1; i <= steps; ++i) {
+        pinch.spread(start + (end - start) * static_cast<float>(i) / steps);
+        r.frame();
+    }
+    pinch.release();
+    r.frame();
+    return {};
+}
+
+std::string runWait(ScriptRunner& r, const ScriptCommand& c) {
+    r.frames(static_cast<int>(std::ceil(seconds(c.args[0]) * r.options().frameRate - 1e-9)));
+    return {};
+}
+
+std::string runFrames(ScriptRunner& r, const ScriptCommand& c) {
+    r.frames(static_cast<int>(number(c.args[0], "frames")));
+    return {};
+}
+
+std::string runHost(ScriptRunner& r, const ScriptCommand& c) {
+    r.scene().postMessage(r.options().hostObject, c.args[0], optionalArg(c, 1));
+    r.frame();
+    return {};
+}
+
+std::string runOpen(ScriptRunner& r, const ScriptCommand& c) {
+    auto* manager = UI::UIManager::I();
+    if (manager == nullptr) {
+        return "the scene has no screen and window manager";
+    }
+    if (manager->kindOf(c.args[0]) == UI::UIType::Screen) {
+        manager->CreateScreen(c.args[0], false);
+    } else {
+        manager->CreateWindow(c.args[0]);  // an unknown key logs "none obj find"
+    }
+    r.frame();
+    return {};
+}
+
+std::string runShot(ScriptRunner& r, const ScriptCommand& c) {
+    if (r.options().shotsDir.empty() || r.renderer() == nullptr) {
+        platform::Log::info("shot " + c.args[0] + " skipped: no --shots folder");
+        return {};
+    }
+    r.renderer()->draw(r.scene());
+    const auto path = std::filesystem::path(r.options().shotsDir) / (c.args[0] + ".png");
+    r.renderer()->display().savePng(path.string());
+    return {};
+}
+
+std::string runExpectText(ScriptRunner& r, const ScriptCommand& c) {
+    engine::GameObject* target = r.resolve(c.args[0]);
+    const std::string expected = optionalArg(c, 1);
+    if (target == nullptr) {
+        return "expected text \"" + expected + "\", found no active object";
+    }
+    const std::string found = ScriptRunner::textOf(*target);
+    if (found != expected) {
+        return "expected text \"" + expected + "\", found \"" + found + "\"";
+    }
+    return {};
+}
+
+std::string runExpectActive(ScriptRunner& r, const ScriptCommand& c) {
+    if (r.resolve(c.args[0]) != nullptr) {
+        return {};
+    }
+    return findAnyByPath(r.scene(), c.args[0]) != nullptr ? "expected active, found it inactive"
+                                                          : "expected active, found no such object";
+}
+
+std::string runExpectLog(ScriptRunner& r, const ScriptCommand& c) {
+    if (r.log().contains(c.args[0])) {
+        return {};
+    }
+    const auto lines = r.log().lines();
+    std::string found;
+    for (size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i) {
+        found += "\n    " + lines[i].second;
+    }
+    return "expected a log line with \"" + c.args[0] + "\", found " +
+           (lines.empty() ? std::string("no log lines") : "these last lines:" + found);
+}
+
+constexpr bool kWords = false;      // arguments are words (or quoted)
+constexpr bool kRestOfLine = true;  // the last argument takes the rest of the line
+
+// The script language. PATH: an object path from a root, or a visible button's text; points are
+// design units from the top-left corner.
+// name, least and most arguments, how the last is read, usage, help line, check, run
+const ScriptVerb kVerbs[] = {
+    {"tap", 1, 1, kWords, "PATH", "tap the object, or the visible button showing that text", nullptr, runTap},
+    {"type", 2, 2, kRestOfLine, "PATH TEXT", "tap the input field and type the rest of the line", nullptr,
+     runType},
+    {"key", 1, 1, kWords, "back", "press the back key", checkKey, runKey},
+    {"drag", 3, 3, kWords, "X1,Y1 X2,Y2 SECONDS", "drag one finger from one point to the other", checkDrag,
+     runDrag},
+    {"pinch", 1, 1, kWords, "DELTA", "spread two fingers about the centre by DELTA (< 0 closes)", checkPinch,
+     runPinch},
+    {"wait", 1, 1, kWords, "SECONDS", "run frames for that long", checkWait, runWait},
+    {"frames", 1, 1, kWords, "N", "run N frames", checkFrames, runFrames},
+    {"host", 1, 2, kRestOfLine, "METHOD [TEXT]", "send the host message METHOD with the rest of the line",
+     nullptr, runHost},
+    {"open", 1, 1, kWords, "KEY", "open the screen or window of that key", nullptr, runOpen},
+    {"shot", 1, 1, kWords, "NAME", "save the screen as NAME.png in the --shots folder", checkShot, runShot},
+    {"expect-text", 1, 2, kRestOfLine, "PATH [TEXT]", "the object shows exactly the rest of the line",
+     nullptr, runExpectText},
+    {"expect-active", 1, 1, kWords, "PATH", "the object is there and active", nullptr, runExpectActive},
+    {"expect-log", 1, 1, kRestOfLine, "TEXT", "a log line of the run so far holds the rest of the line",
+     nullptr, runExpectLog},
+};
+
+}  // namespace
+
+std::span<const ScriptVerb> scriptVerbs() {
+    return kVerbs;
+}
+
+const ScriptVerb* findScriptVerb(std::string_view name) {
+    const auto* v = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                 [&](const ScriptVerb& verb) { return verb.name == name; });
+    return v == std::end(kVerbs) ? nullptr : v;
+}
+
+std::string scriptHelp() {
+    size_t width = 0;
+    for (const ScriptVerb& v : kVerbs) {
+        width = std::max(width, v.name.size() + 1 + v.usage.size());
+    }
+    std::string help;
+    for (const ScriptVerb& v : kVerbs) {
+        std::string form = std::string(v.name) + " " + std::string(v.usage);
+        form.resize(width + 2, ' ');
+        help += "  " + form + std::string(v.help) + "\n";
+    }
+    return help;
+}
+
+}  // namespace ui
