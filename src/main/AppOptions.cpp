@@ -10,16 +10,16 @@
 namespace app {
 
 void addAppOptions(CLI::App& cli, AppSettings& s) {
-    cli.footer(
+    const std::string intro =
         "Without a command the app runs: in a window scaled from the 750 x 1334 phone screen, or with\n"
         "--headless offscreen; either way at --fps frames a second. The mouse is one finger, the wheel\n"
         "or a right-drag pinches, Escape is the back key.\n"
-        "A --script runs automation on the manual clock (exact and as fast as it can), one command a "
-        "line:\n" +
-        ui::scriptHelp() +
+        "A --script runs automation on the manual clock (exact and as fast as it can), one command a line:\n";
+    const std::string paths =
         "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible\n"
         "button; points are design units from the top-left corner. A failed expectation exits with\n"
-        "status 1, a mistake on the command line or in the script (checked before it runs) with 2.");
+        "status 1, a mistake on the command line or in the script (checked before it runs) with 2.";
+    cli.footer(intro + ui::scriptHelp() + paths);
     auto* group = "Run the app";
     cli.add_flag("--headless", s.headless, "Draw offscreen (no display needed)")->group(group);
     cli.add_option("--service", s.serviceUrl,

@@ -12,7 +12,6 @@
 #include "net/UrlUtil.h"
 #include "platform/FileText.h"
 #include "platform/HostDesktop.h"
-#include "platform/Log.h"
 #include "render/DesktopInput.h"
 #include "render/Display.h"
 #include "render/FrameRenderer.h"

@@ -126,29 +126,20 @@ void DesktopInput::key(int sym) {
         scene_.input().pressBack();
         return;
     }
+    struct Edit {
+        SDL_Keycode sym;
+        toolkit::EditKey key;
+    };
+    static constexpr Edit kEdits[] = {
+        {SDLK_BACKSPACE, toolkit::EditKey::Backspace}, {SDLK_DELETE, toolkit::EditKey::Delete},
+        {SDLK_RETURN, toolkit::EditKey::Return},       {SDLK_KP_ENTER, toolkit::EditKey::Return},
+        {SDLK_LEFT, toolkit::EditKey::Left},           {SDLK_RIGHT, toolkit::EditKey::Right},
+    };
     toolkit::EventSystem* es = toolkit::EventSystem::current();
-    if (es == nullptr) {
-        return;
-    }
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            es->editKey(toolkit::EditKey::Backspace);
-            break;
-        case SDLK_DELETE:
-            es->editKey(toolkit::EditKey::Delete);
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            es->editKey(toolkit::EditKey::Return);
-            break;
-        case SDLK_LEFT:
-            es->editKey(toolkit::EditKey::Left);
-            break;
-        case SDLK_RIGHT:
-            es->editKey(toolkit::EditKey::Right);
-            break;
-        default:
-            break;
+    for (const Edit& e : kEdits) {
+        if (e.sym == sym && es != nullptr) {
+            es->editKey(e.key);
+        }
     }
 }
 
