@@ -22,7 +22,7 @@
 #include "LiteralPlanner.h"
 #include "common/TimeReporter.h"
 #include "map/MapUtil.h"
-#include "map/RoadGraph.h"
+#include "route/RoadGraph.h"
 #include "route/planner/NavigationUtil.h"
 
 namespace {
@@ -177,7 +177,7 @@ void addSampleFloors() {
         f->points = MapUtil::getPointNodes(floor);
         if (f->points.size() < 2)
             continue;
-        f->nodes = MapUtil::buildRoadGraph(floor);
+        f->nodes = buildRoadGraph(floor);
         try {
             finishFloor(*f, bench_floors::randomQueries(static_cast<int>(f->points.size()), 16, 40u + floor));
         } catch (const NavigationUtil::PlanError& e) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "map/Calibration.h"
-#include "map/RoadGraph.h"
 #include "platform/FileText.h"
 #include "platform/JsonRecord.h"
 
@@ -207,7 +206,7 @@ void MapUtil::loadFolder(const std::filesystem::path& folder) {
     InitObstacleWenData(texts[3][0], texts[3][1], texts[3][2]);
 }
 
-// ---- Edge weights and the road graph ------------------------------------------------------------
+// ---- Edge weights -------------------------------------------------------------------------------
 
 float MapUtil::getDistence(const PointJson& point, std::string_view name, int floor) {
     const PointJson* other = getItem(name, floor);
@@ -216,10 +215,6 @@ float MapUtil::getDistence(const PointJson& point, std::string_view name, int fl
     const Calibration& c = Calibration::shared();
     return engine::Vector3::distance(c.getMapWorldPoint(point.x, point.y),
                                      c.getMapWorldPoint(other->x, other->y));
-}
-
-std::vector<NavigationUtil::Node> MapUtil::buildRoadGraph(int floor) {
-    return ::buildRoadGraph(getPointNodes(floor), Calibration::shared());
 }
 
 // ---- Place names --------------------------------------------------------------------------------

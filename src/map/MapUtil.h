@@ -15,7 +15,6 @@
 #include "engine/Math.h"
 #include "map/MapEnums.h"
 #include "map/MapJson.h"
-#include "route/planner/NavigationUtil.h"
 
 namespace toolkit {
 struct Sprite;
@@ -87,13 +86,10 @@ public:
     // The calibration record of the loaded folder.
     static inline CalibrationJson calibrationJson;
 
-    // ---- Edge weights and the road graph ------------------------------------------------------------
+    // ---- Edge weights -------------------------------------------------------------------------------
     // Scene distance from `point` to the floor's road point named `name` under the shared map
     // calibration; 0 when there is no such point.
     static float getDistence(const PointJson& point, std::string_view name, int floor);
-    // The floor's road points as planner nodes (id = name, one edge per link, as listed), weighted by
-    // getDistence.
-    static std::vector<NavigationUtil::Node> buildRoadGraph(int floor);
 
     // ---- Place names (filled from the service) ------------------------------------------------------
     static inline std::map<std::string, std::string> dicNodeNames;

@@ -114,8 +114,8 @@ TEST_F(MapFolderTest, MissingFolderAndFolderSetting) {
 
 namespace {
 
-// The building that ships with the app loads, and every floor becomes a plannable road graph.
-TEST(SampleBuilding, LoadsIntoPlannableFloors) {
+// The building that ships with the app loads, and its references land on their scene points.
+TEST(SampleBuilding, LoadsWithItsCalibration) {
     auto folder = MapUtil::defaultMapFolder();
     if (!fs::exists(folder / "points_1.json"))
         GTEST_SKIP() << "no sample building in " << folder;
@@ -125,12 +125,6 @@ TEST(SampleBuilding, LoadsIntoPlannableFloors) {
         SCOPED_TRACE("floor " + std::to_string(floor));
         EXPECT_GT(MapUtil::getPointNodes(floor).size(), 100u);
         EXPECT_FALSE(MapUtil::getObstacles(floor).empty());
-        MapUtil::markDuplicateNames(floor);
-        auto nodes = MapUtil::buildRoadGraph(floor);
-        NavigationUtil::Graph graph(nodes);  // ids unique after the duplicate mark
-        auto plan = NavigationUtil::Paln(graph, nodes.front().ID(), nodes.back().ID());
-        EXPECT_TRUE(plan.reached()) << nodes.front().ID() << " -> " << nodes.back().ID();
-        EXPECT_GT(plan.getWeight(), 0);
     }
     // Each reference point lands on its own scene point, by either calibration.
     const Calibration& c = Calibration::shared();

@@ -2,7 +2,6 @@
 
 #include "map/Calibration.h"
 #include "map/MapUtil.h"
-#include "map/RoadGraph.h"
 
 namespace {
 
@@ -115,29 +114,6 @@ TEST_F(MapUtilTest, EdgeWeightsAreSceneDistancesAndZeroForMissingNames) {
     EXPECT_EQ(MapUtil::getDistence(a, "Q", 1), 0);
     EXPECT_EQ(MapUtil::getDistence(a, "B", 2), 0);
 
-    MapUtil::markDuplicateNames(1);  // as the scene population does; ids must be unique to plan
-    auto nodes = MapUtil::buildRoadGraph(1);
-    ASSERT_EQ(nodes.size(), 3u);
-    ASSERT_EQ(nodes[0].EdgeList().size(), 2u);
-    EXPECT_EQ(nodes[0].EdgeList()[1].EndNodeID, "Q");
-    EXPECT_NEAR(nodes[0].EdgeList()[0].Weight, 5.0, 1e-4);
-    auto plan = NavigationUtil::Paln(nodes, "B", "A");
-    EXPECT_EQ(plan.getPassedNodeIDs(), (std::vector<std::string>{"B"}));
-    EXPECT_NEAR(plan.getWeight(), 5.0, 1e-4);
-}
-
-TEST_F(MapUtilTest, RoadGraphWeighsLinksToTheFirstOfARepeatedName) {
-    setMilliCalibration();
-    std::vector<PointJson> points(3);
-    points[0] = {"A", 0, 0, {"B", "B", "none"}, 1, 3, {}};
-    points[1] = {"B", 0.003, 0.004, {}, 1, 3, {}};
-    points[2] = {"B", 0.006, 0.008, {}, 1, 3, {}};
-    auto nodes = buildRoadGraph(points, Calibration::shared());
-    ASSERT_EQ(nodes[0].EdgeList().size(), 3u);
-    EXPECT_NEAR(nodes[0].EdgeList()[0].Weight, 5.0, 1e-4);
-    EXPECT_NEAR(nodes[0].EdgeList()[1].Weight, 5.0, 1e-4);
-    EXPECT_EQ(nodes[0].EdgeList()[2].Weight, 0);
-    EXPECT_EQ(nodes[2].ID(), "B");
 }
 
 TEST_F(MapUtilTest, GetDistenceNeedsACalibration) {

@@ -1,7 +1,9 @@
-#include "map/RoadGraph.h"
+#include "route/RoadGraph.h"
 
 #include <string_view>
 #include <unordered_map>
+
+#include "map/MapUtil.h"
 
 std::vector<NavigationUtil::Node> buildRoadGraph(const std::vector<PointJson>& points,
                                                  const Calibration& calibration) {
@@ -26,4 +28,8 @@ std::vector<NavigationUtil::Node> buildRoadGraph(const std::vector<PointJson>& p
         nodes.push_back(std::move(node));
     }
     return nodes;
+}
+
+std::vector<NavigationUtil::Node> buildRoadGraph(int floor) {
+    return buildRoadGraph(MapUtil::getPointNodes(floor), Calibration::shared());
 }

@@ -11,3 +11,6 @@
 /// the planner then ignores). Names are indexed once, so a floor builds in O(points + links).
 std::vector<NavigationUtil::Node> buildRoadGraph(const std::vector<PointJson>& points,
                                                  const Calibration& calibration);
+
+/// The same for a loaded floor of MapUtil under the shared map calibration.
+std::vector<NavigationUtil::Node> buildRoadGraph(int floor);
