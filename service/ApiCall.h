@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "service/ActivityWriter.h"
 #include "service/Database.h"
 #include "service/RequestBody.h"
 
@@ -25,9 +26,11 @@ struct ServiceShared {
     // A picture path of the store made into an address under publicUrl; full addresses stay.
     std::string pictureUrl(const std::string& path) const;
 
-    // Request threads write one at a time: waiting here is cheaper than colliding on SQLite's
-    // write lock, whose busy handler backs off by sleeping.
+    // Writes of the catalogue file (users, feedback, notices) go one at a time: waiting here is
+    // cheaper than colliding on SQLite's write lock, whose busy handler backs off by sleeping.
     std::mutex writeMutex;
+    // Records of what users do; requests queue them and never wait for their commit.
+    ActivityWriter* activity = nullptr;
 };
 
 // One request being answered: its body, the caller's user id (0 = guest), a connection and the time.
@@ -39,7 +42,7 @@ struct ApiCall {
     int64_t nowMs;
 };
 
-// Holds the single writer slot of the service while alive.
+// Holds the single writer slot of the catalogue file while alive.
 class WriteSlot {
 public:
     explicit WriteSlot(ApiCall& call) : lock_(call.shared.writeMutex) {}
@@ -51,11 +54,17 @@ private:
 // Who may call an operation: anybody (guests included), or only a user the service knows.
 enum class Access { Guest, Member };
 
+// Which activity records an operation reads, so that it waits for them to be written first: none,
+// the caller's own (their history: a user reads back what they just did), or everybody's (the
+// popular lists).
+enum class ActivityRead { None, Own, All };
+
 // One POST operation: its path, who may call it, and the handler that returns the reply's data.
 struct ApiRoute {
     std::string path;
     Access access;
     std::function<Json(ApiCall&)> handler;
+    ActivityRead reads = ActivityRead::None;
 };
 
 // Reads a page request (pageNum from 1, pageSize) and clamps it to sane bounds.

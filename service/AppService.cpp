@@ -145,8 +145,10 @@ void AppService::start() {
     // SQL work runs on a few connections; the many connection threads wait their turn for one.
     pool_ =
         std::make_unique<ConnectionPool>(options_.db.string(), std::min<size_t>(options_.threads, 16) + 2);
+    activity_ = std::make_unique<ActivityWriter>(options_.db.string());
     shared_ = std::make_unique<ServiceShared>();
     shared_->clock = options_.clock ? options_.clock : systemNowMs;
+    shared_->activity = activity_.get();
 
     if (!options_.certFile.empty()) {
         for (const auto& file : {options_.certFile, options_.keyFile}) {
@@ -215,14 +217,17 @@ void AppService::start() {
 }
 
 void AppService::stop() {
-    if (server_ == nullptr) {
-        return;
+    if (server_ != nullptr) {
+        server_->stop();
+        if (listener_.joinable()) {
+            listener_.join();
+        }
+        server_.reset();
     }
-    server_->stop();
-    if (listener_.joinable()) {
-        listener_.join();
+    // After the requests: every record they queued is written before the store is let go.
+    if (activity_ != nullptr) {
+        activity_->stop();
     }
-    server_.reset();
 }
 
 void AppService::installRoutes() {
@@ -306,6 +311,11 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
         }
         if (route.access == Access::Member && userId == 0) {
             throw ApiError(401, "this operation needs a user id: open the app first");
+        }
+        if (route.reads == ActivityRead::Own) {
+            shared_->activity->awaitUser(userId);
+        } else if (route.reads == ActivityRead::All) {
+            shared_->activity->awaitAll();
         }
         ApiCall call{body, userId, *db, *shared_, shared_->clock()};
         data = route.handler(call);

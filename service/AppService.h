@@ -15,6 +15,7 @@ struct Response;
 
 namespace service {
 
+class ActivityWriter;
 class ConnectionPool;
 struct ServiceShared;
 struct ApiRoute;
@@ -31,7 +32,8 @@ public:
     // Opens (and if needed creates and seeds) the store, binds the port and returns once
     // requests are being taken. Throws std::runtime_error with a readable reason on failure.
     void start();
-    // Stops taking requests and waits for the ones in progress. Safe to call twice.
+    // Stops taking requests, waits for the ones in progress and writes every activity record
+    // they queued. Safe to call twice.
     void stop();
 
     bool running() const;
@@ -46,6 +48,7 @@ private:
 
     ServiceOptions options_;
     std::unique_ptr<ConnectionPool> pool_;
+    std::unique_ptr<ActivityWriter> activity_;
     std::unique_ptr<ServiceShared> shared_;
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;

@@ -21,29 +21,26 @@ Json search(ApiCall& call) {
     PageRequest page = readPage(call.body, 100, 100);
     Json books = searchBooks(call.db, call.shared, *parsed, word, page);
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {
-        WriteSlot slot(call);
-        // Deferred: only the activity file is written.
-        Transaction transaction(call.db, Transaction::Lock::Deferred);
-        call.db
-            .prepare(
-                "INSERT INTO book_searches(user_id, search_way, search_word, hits, in_history, at_ms) "
-                "VALUES(?1, ?2, ?3, ?4, 1, ?5)")
-            .bind(1, call.userId)
-            .bind(2, way)
-            .bind(3, word)
-            .bind(4, static_cast<int64_t>(books.size()))
-            .bind(5, call.nowMs)
-            .run();
-        if (!books.empty()) {
-            call.db
-                .prepare(
-                    "INSERT INTO book_search_counts(search_word, n, latest) VALUES(?1, 1, ?2) "
-                    "ON CONFLICT(search_word) DO UPDATE SET n = n + 1, latest = excluded.latest")
-                .bind(1, word)
-                .bind(2, call.db.lastInsertId())
+        auto hits = static_cast<int64_t>(books.size());
+        call.shared.activity->write(call.userId, [user = call.userId, way, word, hits, at = call.nowMs](Db& db) {
+            db.prepare(
+                  "INSERT INTO book_searches(user_id, search_way, search_word, hits, in_history, at_ms) "
+                  "VALUES(?1, ?2, ?3, ?4, 1, ?5)")
+                .bind(1, user)
+                .bind(2, way)
+                .bind(3, word)
+                .bind(4, hits)
+                .bind(5, at)
                 .run();
-        }
-        transaction.commit();
+            if (hits > 0) {
+                db.prepare(
+                      "INSERT INTO book_search_counts(search_word, n, latest) VALUES(?1, 1, ?2) "
+                      "ON CONFLICT(search_word) DO UPDATE SET n = n + 1, latest = excluded.latest")
+                    .bind(1, word)
+                    .bind(2, db.lastInsertId())
+                    .run();
+            }
+        });
     }
     Json data = Json::object();
     data["content"] = std::move(books);
@@ -100,22 +97,24 @@ Json history(ApiCall& call, bool withWay) {
 
 Json deleteAllHistory(ApiCall& call) {
     // The searches stay counted for the hot list and the usage report; only the history forgets them.
-    WriteSlot slot(call);
-    call.db.prepare("UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
-        .bind(1, call.userId)
-        .run();
+    // Queued behind the user's searches, so that none answered before it comes back.
+    call.shared.activity->write(call.userId, [user = call.userId](Db& db) {
+        db.prepare("UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
+            .bind(1, user)
+            .run();
+    });
     return nullptr;
 }
 
 Json deleteHistory(ApiCall& call) {
-    WriteSlot slot(call);
-    call.db
-        .prepare(
-            "UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0 AND search_word = "
-            "?2")
-        .bind(1, call.userId)
-        .bind(2, call.body.text("searchWord"))
-        .run();
+    call.shared.activity->write(call.userId, [user = call.userId, word = call.body.text("searchWord")](Db& db) {
+        db.prepare(
+              "UPDATE book_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0 AND search_word = "
+              "?2")
+            .bind(1, user)
+            .bind(2, word)
+            .run();
+    });
     return nullptr;
 }
 
@@ -156,13 +155,15 @@ std::vector<ApiRoute> bookRoutes() {
         {"/app/book", Access::Guest, search},
         {"/app/book/bookDetail/v2", Access::Guest, detail},
         {"/app/book/", Access::Guest, detail},
-        {"/app/book/hotSearch", Access::Guest, hot},
-        {"/app/book/searchHistory/v2", Access::Guest, [](ApiCall& call) { return history(call, true); }},
-        {"/app/book/searchHistory", Access::Guest, [](ApiCall& call) { return history(call, false); }},
+        {"/app/book/hotSearch", Access::Guest, hot, ActivityRead::All},
+        {"/app/book/searchHistory/v2", Access::Guest, [](ApiCall& call) { return history(call, true); },
+         ActivityRead::Own},
+        {"/app/book/searchHistory", Access::Guest, [](ApiCall& call) { return history(call, false); },
+         ActivityRead::Own},
         {"/app/book/deleteHistory/all", Access::Guest, deleteAllHistory},
         {"/app/book/deleteHistory", Access::Guest, deleteHistory},
         {"/app/book/classno", Access::Guest, classes},
-        {"/app/book/userSearchInfo", Access::Guest, searchReport},
+        {"/app/book/userSearchInfo", Access::Guest, searchReport, ActivityRead::Own},
     };
 }
 

@@ -42,11 +42,12 @@ Json noticeList(ApiCall& call) {
 
 void markRead(ApiCall& call, int64_t noticeId) {
     if (call.userId != 0) {
-        WriteSlot slot(call);
-        call.db.prepare("INSERT OR IGNORE INTO notice_reads(user_id, notice_id) VALUES(?1, ?2)")
-            .bind(1, call.userId)
-            .bind(2, noticeId)
-            .run();
+        call.shared.activity->write(call.userId, [user = call.userId, noticeId](Db& db) {
+            db.prepare("INSERT OR IGNORE INTO notice_reads(user_id, notice_id) VALUES(?1, ?2)")
+                .bind(1, user)
+                .bind(2, noticeId)
+                .run();
+        });
     }
 }
 
@@ -132,8 +133,8 @@ Json feedback(ApiCall& call) {
 
 std::vector<ApiRoute> noticeRoutes() {
     return {
-        {"/app/notice/list", Access::Guest, noticeList},
-        {"/app/notice/info", Access::Guest, noticeInfo},
+        {"/app/notice/list", Access::Guest, noticeList, ActivityRead::Own},
+        {"/app/notice/info", Access::Guest, noticeInfo, ActivityRead::Own},
         {"/app/notice/readNotice", Access::Guest, readNotice},
         {"/app/manual/list", Access::Guest, manualList},
         {"/app/manual/info", Access::Guest, manualInfo},

@@ -150,17 +150,18 @@ Json placeView(ApiCall& call) {
     if (!find.step()) {
         throw ApiError(404, "no place with region id \"" + uid + "\"");
     }
-    WriteSlot slot(call);
-    call.db
-        .prepare(
-            "INSERT INTO place_views(user_id, region_uid, geo_id, area_type, at_ms) VALUES(?1, ?2, ?3, ?4, "
-            "?5)")
-        .bind(1, call.userId)
-        .bind(2, uid)
-        .bind(3, call.body.text("geoId"))
-        .bind(4, find.getText(0))
-        .bind(5, call.nowMs)
-        .run();
+    call.shared.activity->write(call.userId, [user = call.userId, uid, geoId = call.body.text("geoId"),
+                                               areaType = find.getText(0), at = call.nowMs](Db& db) {
+        db.prepare(
+              "INSERT INTO place_views(user_id, region_uid, geo_id, area_type, at_ms) VALUES(?1, ?2, ?3, ?4, "
+              "?5)")
+            .bind(1, user)
+            .bind(2, uid)
+            .bind(3, geoId)
+            .bind(4, areaType)
+            .bind(5, at)
+            .run();
+    });
     return nullptr;
 }
 
@@ -173,28 +174,24 @@ Json searchLog(ApiCall& call) {
     auto find = call.db.prepare("SELECT type FROM places WHERE name LIKE ?1 ESCAPE '\\' ORDER BY id LIMIT 1");
     find.bind(1, likeContaining(name));
     std::string areaType = find.step() ? find.getText(0) : std::string();
-    WriteSlot slot(call);
-    // Deferred: only the activity file is written.
-    Transaction transaction(call.db, Transaction::Lock::Deferred);
-    call.db
-        .prepare(
-            "INSERT INTO place_searches(user_id, name, area_type, in_history, at_ms) VALUES(?1, ?2, ?3, 1, "
-            "?4)")
-        .bind(1, call.userId)
-        .bind(2, name)
-        .bind(3, areaType)
-        .bind(4, call.nowMs)
-        .run();
-    if (!areaType.empty()) {
-        call.db
-            .prepare(
-                "INSERT INTO place_search_counts(name, n, latest) VALUES(?1, 1, ?2) "
-                "ON CONFLICT(name) DO UPDATE SET n = n + 1, latest = excluded.latest")
-            .bind(1, name)
-            .bind(2, call.db.lastInsertId())
+    call.shared.activity->write(call.userId, [user = call.userId, name, areaType, at = call.nowMs](Db& db) {
+        db.prepare(
+              "INSERT INTO place_searches(user_id, name, area_type, in_history, at_ms) VALUES(?1, ?2, ?3, 1, "
+              "?4)")
+            .bind(1, user)
+            .bind(2, name)
+            .bind(3, areaType)
+            .bind(4, at)
             .run();
-    }
-    transaction.commit();
+        if (!areaType.empty()) {
+            db.prepare(
+                  "INSERT INTO place_search_counts(name, n, latest) VALUES(?1, 1, ?2) "
+                  "ON CONFLICT(name) DO UPDATE SET n = n + 1, latest = excluded.latest")
+                .bind(1, name)
+                .bind(2, db.lastInsertId())
+                .run();
+        }
+    });
     return nullptr;
 }
 
@@ -228,10 +225,11 @@ Json history(ApiCall& call) {
 }
 
 Json deleteHistory(ApiCall& call) {
-    WriteSlot slot(call);
-    call.db.prepare("UPDATE place_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
-        .bind(1, call.userId)
-        .run();
+    call.shared.activity->write(call.userId, [user = call.userId](Db& db) {
+        db.prepare("UPDATE place_searches SET in_history = 0 WHERE user_id = ?1 AND user_id != 0")
+            .bind(1, user)
+            .run();
+    });
     return nullptr;
 }
 
@@ -244,20 +242,24 @@ Json navigationLog(ApiCall& call) {
     if (distance < 0) {
         throw ApiError(400, "distance must not be negative");
     }
-    WriteSlot slot(call);
-    call.db
-        .prepare(
-            "INSERT INTO navigations(user_id, origin, destination, distance, consume_time, navigation_type, "
-            "floor, at_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-        .bind(1, call.userId)
-        .bind(2, call.body.text("origin"))
-        .bind(3, call.body.text("destination"))
-        .bind(4, distance)
-        .bind(5, call.body.integer("consumeTime"))
-        .bind(6, type)
-        .bind(7, call.body.integer("floor"))
-        .bind(8, call.nowMs)
-        .run();
+    call.shared.activity->write(
+        call.userId, [user = call.userId, origin = call.body.text("origin"),
+                      destination = call.body.text("destination"), distance,
+                      consumeTime = call.body.integer("consumeTime"), type, floor = call.body.integer("floor"),
+                      at = call.nowMs](Db& db) {
+            db.prepare(
+                  "INSERT INTO navigations(user_id, origin, destination, distance, consume_time, "
+                  "navigation_type, floor, at_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+                .bind(1, user)
+                .bind(2, origin)
+                .bind(3, destination)
+                .bind(4, distance)
+                .bind(5, consumeTime)
+                .bind(6, type)
+                .bind(7, floor)
+                .bind(8, at)
+                .run();
+        });
     return nullptr;
 }
 
@@ -291,10 +293,10 @@ std::vector<ApiRoute> placeRoutes() {
         {"/app/map/mapCategory/info", Access::Guest, categoryInfo},
         {"/app/map/region", Access::Guest, placeView},
         {"/app/map/searchLog", Access::Guest, searchLog},
-        {"/app/map/popularSearch", Access::Guest, popular},
-        {"/app/map/searchHistory", Access::Guest, history},
+        {"/app/map/popularSearch", Access::Guest, popular, ActivityRead::All},
+        {"/app/map/searchHistory", Access::Guest, history, ActivityRead::Own},
         {"/app/map/deleteHistory/all", Access::Guest, deleteHistory},
-        {"/app/map/userSearchInfo", Access::Guest, placeReport},
+        {"/app/map/userSearchInfo", Access::Guest, placeReport, ActivityRead::Own},
         {"/app/map/navigationLog", Access::Guest, navigationLog},
     };
 }

@@ -12,13 +12,52 @@ namespace service {
 
 namespace {
 
-// The caller holds the write slot.
 void recordEvent(ApiCall& call, const char* kind) {
-    call.db.prepare("INSERT INTO app_events(user_id, kind, at_ms) VALUES(?1, ?2, ?3)")
-        .bind(1, call.userId)
-        .bind(2, kind)
-        .bind(3, call.nowMs)
-        .run();
+    call.shared.activity->write(call.userId, [user = call.userId, kind, at = call.nowMs](Db& db) {
+        db.prepare("INSERT INTO app_events(user_id, kind, at_ms) VALUES(?1, ?2, ?3)")
+            .bind(1, user)
+            .bind(2, kind)
+            .bind(3, at)
+            .run();
+    });
+}
+
+// The user id of a device, a new one for a device never seen: written durably before it is answered.
+int64_t userOfDevice(ApiCall& call, const std::string& uid) {
+    WriteSlot slot(call);
+    DurableWrites durable(call.db);
+    Transaction transaction(call.db);
+    auto find = call.db.prepare("SELECT id FROM users WHERE app_user_uid = ?1");
+    find.bind(1, uid);
+    if (find.step()) {
+        return find.getInt(0);
+    }
+    auto insert = call.db.prepare(
+        "INSERT INTO users(id, app_user_uid, user_name, open_id, rd_id, head_img, city, province, "
+        "country, "
+        "user_source, created_ms) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,'APP',?10) "
+        "ON CONFLICT(id) DO NOTHING");
+    // Random ids cannot be guessed by counting; a collision (practically never) draws again.
+    int64_t id = 0;
+    while (id == 0) {
+        int64_t candidate = call.shared.randomId();
+        insert.bind(1, candidate)
+            .bind(2, uid)
+            .bind(3, call.body.text("userName"))
+            .bind(4, call.body.text("openId"))
+            .bind(5, call.body.text("rdId"))
+            .bind(6, call.body.text("headImg"))
+            .bind(7, call.body.text("city"))
+            .bind(8, call.body.text("province"))
+            .bind(9, call.body.text("country"))
+            .bind(10, call.nowMs)
+            .run();
+        if (call.db.changes() == 1) {
+            id = candidate;
+        }
+    }
+    transaction.commit();
+    return id;
 }
 
 Json openApp(ApiCall& call) {
@@ -29,48 +68,13 @@ Json openApp(ApiCall& call) {
     if (uid.size() > 128) {
         throw ApiError(400, "appUserUid is longer than 128 characters");
     }
-    WriteSlot slot(call);
-    DurableWrites durable(call.db);
-    Transaction transaction(call.db);
-    int64_t id = 0;
-    auto find = call.db.prepare("SELECT id FROM users WHERE app_user_uid = ?1");
-    find.bind(1, uid);
-    if (find.step()) {
-        id = find.getInt(0);
-    } else {
-        auto insert = call.db.prepare(
-            "INSERT INTO users(id, app_user_uid, user_name, open_id, rd_id, head_img, city, province, "
-            "country, "
-            "user_source, created_ms) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,'APP',?10) "
-            "ON CONFLICT(id) DO NOTHING");
-        // Random ids cannot be guessed by counting; a collision (practically never) draws again.
-        while (id == 0) {
-            int64_t candidate = call.shared.randomId();
-            insert.bind(1, candidate)
-                .bind(2, uid)
-                .bind(3, call.body.text("userName"))
-                .bind(4, call.body.text("openId"))
-                .bind(5, call.body.text("rdId"))
-                .bind(6, call.body.text("headImg"))
-                .bind(7, call.body.text("city"))
-                .bind(8, call.body.text("province"))
-                .bind(9, call.body.text("country"))
-                .bind(10, call.nowMs)
-                .run();
-            if (call.db.changes() == 1) {
-                id = candidate;
-            }
-        }
-    }
-    call.userId = id;
+    call.userId = userOfDevice(call, uid);
     recordEvent(call, "open");
-    transaction.commit();
-    return id;
+    return call.userId;
 }
 
 Json closeApp(ApiCall& call) {
     if (call.userId != 0) {
-        WriteSlot slot(call);
         recordEvent(call, "close");
     }
     return nullptr;
@@ -103,14 +107,16 @@ Json userPosition(ApiCall& call) {
     if (position.size() > 64 || !std::regex_match(position, match, kPosition)) {
         throw ApiError(400, "position must be two decimal numbers joined by a comma");
     }
-    WriteSlot slot(call);
-    call.db.prepare("INSERT INTO positions(user_id, x, y, floor, at_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
-        .bind(1, call.userId)
-        .bind(2, match[1].str())
-        .bind(3, match[2].str())
-        .bind(4, call.body.integer("floor"))
-        .bind(5, call.nowMs)
-        .run();
+    call.shared.activity->write(call.userId, [user = call.userId, x = match[1].str(), y = match[2].str(),
+                                               floor = call.body.integer("floor"), at = call.nowMs](Db& db) {
+        db.prepare("INSERT INTO positions(user_id, x, y, floor, at_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
+            .bind(1, user)
+            .bind(2, x)
+            .bind(3, y)
+            .bind(4, floor)
+            .bind(5, at)
+            .run();
+    });
     return nullptr;
 }
 
@@ -179,9 +185,9 @@ std::vector<ApiRoute> userRoutes() {
     return {
         {"/app/user/openApp", Access::Guest, openApp},
         {"/app/user/closeApp", Access::Guest, closeApp},
-        {"/app/user/userInfo", Access::Member, userInfo},
+        {"/app/user/userInfo", Access::Member, userInfo, ActivityRead::Own},
         {"/app/user/userPosition", Access::Guest, userPosition},
-        {"/app/user/tj/useInfo", Access::Guest, useInfo},
+        {"/app/user/tj/useInfo", Access::Guest, useInfo, ActivityRead::Own},
     };
 }
 
