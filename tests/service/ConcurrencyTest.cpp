@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -66,6 +67,42 @@ TEST_F(ServiceConcurrency, ParallelReadersAndWritersAllSucceedAndLoseNothing) {
         parallelFeedback += entry.message.rfind("parallel feedback", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(parallelFeedback, static_cast<size_t>(kThreads * kRounds));
+}
+
+TEST_F(ServiceConcurrency, HistoryReadRightAfterASearchShowsItWhileOthersWrite) {
+    // Searches are answered before their record is written; the searcher's next history read
+    // must still show the search, however busy the writer is with everybody else's records.
+    std::atomic<bool> done{false};
+    std::vector<std::thread> others;
+    for (int t = 0; t < 6; ++t) {
+        others.emplace_back([t, &done] {
+            httplib::Client client(baseUrl());
+            std::string body = Json({{"position", "1.5," + std::to_string(t)}, {"floor", 1}}).dump();
+            while (!done) {
+                client.Post("/app/user/userPosition", {{"APPUSERID", "0"}}, body, "application/json");
+            }
+        });
+    }
+    int64_t user = openApp("read-your-writes");
+    for (int i = 0; i < 60; ++i) {
+        std::string word = "简史" + std::to_string(i);
+        std::string way = i % 2 == 0 ? "title" : "author";
+        ASSERT_EQ(post("/app/book", {{"pageNum", 1}, {"pageSize", 5}, {"searchWord", word}, {"searchWay", way}},
+                       user)
+                      .status,
+                  200);
+        Reply history = postText("/app/book/searchHistory/v2", "{\"pageSize\":1}", user);
+        ASSERT_EQ(history.data(), Json::array({{{"searchWay", way}, {"searchWord", word}}})) << "search " << i;
+        if (i % 10 == 9) {
+            EXPECT_EQ(postText("/app/book/deleteHistory/all", "{}", user).status, 200);
+            EXPECT_TRUE(postText("/app/book/searchHistory/v2", "{\"pageSize\":10}", user).data().empty());
+        }
+    }
+    EXPECT_EQ(postText("/app/book/userSearchInfo", "{}", user).data()["totalCount"], 60);
+    done = true;
+    for (auto& thread : others) {
+        thread.join();
+    }
 }
 
 TEST_F(ServiceConcurrency, IdleKeptAliveConnectionsDoNotHoldOthersUp) {

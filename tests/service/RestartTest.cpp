@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "ServiceFixture.h"
 #include "service/Admin.h"
 #include "service/Database.h"
@@ -75,6 +77,49 @@ TEST(ServiceRestart, StoppedAndRestartedServiceKeepsEveryRecord) {
     auto feedback = service::listFeedback(store, false);
     ASSERT_EQ(feedback.size(), 1u);
     EXPECT_EQ(feedback[0].message, "重启前的反馈");
+}
+
+TEST(ServiceRestart, EveryAnsweredActivityRecordIsInTheStoreAfterAStop) {
+    // Answers go out before their records are written: a stop right after a burst must still
+    // write every one of them.
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    constexpr int kThreads = 8;
+    constexpr int kEach = 60;
+    std::vector<int64_t> users(kThreads, 0);
+    {
+        service::AppService app(optionsFor(db));
+        app.start();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&app, &users, t] {
+                users[t] = call(app, "/app/user/openApp", {{"appUserUid", "burst-" + std::to_string(t)}}, 0)
+                               .data()
+                               .get<int64_t>();
+                httplib::Client client(app.baseUrl());
+                httplib::Headers headers{{"APPUSERID", std::to_string(users[t])}};
+                for (int i = 0; i < kEach; ++i) {
+                    Json body = {{"pageNum", 1}, {"pageSize", 3}, {"searchWord", "史" + std::to_string(i)},
+                                 {"searchWay", "title"}};
+                    client.Post("/app/book", headers, body.dump(), "application/json");
+                    client.Post("/app/user/userPosition", headers,
+                                Json({{"position", "1," + std::to_string(i)}, {"floor", 1}}).dump(),
+                                "application/json");
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        app.stop();
+    }
+    service::Db store(db.string());
+    for (const char* table : {"book_searches", "positions", "app_events"}) {
+        auto count = store.prepare(std::string("SELECT count(*) FROM ") + table + " WHERE user_id != 0");
+        count.step();
+        int expected = std::string(table) == "app_events" ? kThreads : kThreads * kEach;
+        EXPECT_EQ(count.getInt(0), expected) << table;
+    }
 }
 
 TEST(ServiceRestart, StartFailsClearlyWhenThePortIsTaken) {
