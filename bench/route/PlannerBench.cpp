@@ -1,24 +1,19 @@
-// Planner and road-network build benchmarks. Every figure is printed beside its baseline from the same
-// run: the reference algorithm (linear scan, copied id lists), Boost Graph Library's Dijkstra on the same
-// graph, and a road-network build that looks each link's end up by scanning the floor.
+// The planner as route building calls it (Paln on a floor's compiled graph) beside its baselines, in one
+// run over one query set per floor: Boost Graph Library's Dijkstra on a compressed sparse row graph
+// (stopped at the destination, built at -O2 and at -O3, the faster counts) and the reference algorithm
+// the planner must equal. Every result of every contender is checked equal before anything is timed.
 
 #include <benchmark/benchmark.h>
 
-// Boost 1.74's adjacency-list iterators trip GCC 12's maybe-uninitialized analysis at -O2 and above.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/dijkstra_shortest_paths.hpp>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "BenchFloors.h"
+#include "BoostDijkstra.h"
 #include "LiteralPlanner.h"
 #include "common/TimeReporter.h"
 #include "map/MapUtil.h"
@@ -28,133 +23,91 @@
 namespace {
 
 using Node = NavigationUtil::Node;
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                         boost::property<boost::edge_weight_t, double>>;
+using Result = NavigationUtil::RoutePlanResult;
 
 struct Floor {
     std::string label;
-    std::vector<PointJson> points;
     std::vector<Node> nodes;
     NavigationUtil::Graph graph;
-    BoostGraph boost;
+    std::unique_ptr<boost_baseline::CsrPlanner> boostO2, boostO3;
     std::vector<std::pair<std::string, std::string>> queries;
     std::vector<std::pair<int, int>> queryIndex;
-    bool literal = true;  // the reference algorithm is O(n^2): too slow on the largest floor
-    bool scanBuild = true;
+    bool literal = true;  // the reference algorithm is O(n^2): an hour on the largest floor
+    int mismatches = 0;
+    int compared = 0;
 };
 
 std::vector<std::unique_ptr<Floor>> gFloors;
 
-// The boost graph of a node list: vertices in list order, edges to missing ids dropped.
-BoostGraph toBoost(const std::vector<Node>& nodes) {
+// The arcs Boost gets: every edge to a listed id, in node-list order (what the compiled graph keeps).
+std::vector<boost_baseline::Arc> arcsOf(const std::vector<Node>& nodes) {
     std::unordered_map<std::string_view, int> index;
     index.reserve(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
         index.emplace(nodes[i].ID(), static_cast<int>(i));
-    BoostGraph g(nodes.size());
+    std::vector<boost_baseline::Arc> arcs;
     for (size_t i = 0; i < nodes.size(); ++i) {
         for (const auto& e : nodes[i].EdgeList()) {
             auto it = index.find(e.EndNodeID);
             if (it != index.end())
-                boost::add_edge(i, static_cast<size_t>(it->second), e.Weight, g);
+                arcs.push_back({static_cast<int>(i), it->second, e.Weight});
         }
     }
-    return g;
+    return arcs;
 }
 
-struct FoundTarget {};
-// Stops Boost's search when the target is settled, as the planner does.
-struct StopAt : boost::default_dijkstra_visitor {
-    size_t target;
-    explicit StopAt(size_t t) : target(t) {}
-    void finish_vertex(size_t u, const BoostGraph&) const {
-        if (u == target)
-            throw FoundTarget{};
-    }
-};
-
-// Boost's Dijkstra from origin, then the ids from the origin up to (not including) the destination.
-std::pair<std::vector<std::string>, double> boostPlan(const BoostGraph& g, const std::vector<Node>& nodes,
-                                                      int origin, int dest, bool stop) {
-    size_t n = boost::num_vertices(g);
-    std::vector<size_t> pred(n);
-    std::vector<double> dist(n);
-    auto params = boost::predecessor_map(pred.data()).distance_map(dist.data());
-    if (stop) {
-        try {
-            boost::dijkstra_shortest_paths(g, static_cast<size_t>(origin),
-                                           params.visitor(StopAt(static_cast<size_t>(dest))));
-        } catch (const FoundTarget&) {
-        }
-    } else {
-        boost::dijkstra_shortest_paths(g, static_cast<size_t>(origin), params);
-    }
+// Boost's answer in the planner's form: ids, not positions, as route building needs them.
+Result boostPlan(const boost_baseline::CsrPlanner& planner, const std::vector<Node>& nodes, int origin,
+                 int dest) {
+    boost_baseline::Path path = planner.plan(origin, dest);
     std::vector<std::string> ids;
-    size_t d = static_cast<size_t>(dest);
-    if (pred[d] == d)
-        return {ids, NavigationUtil::kUnreached};
-    std::vector<size_t> chain;
-    for (size_t p = pred[d]; p != static_cast<size_t>(origin); p = pred[p])
-        chain.push_back(p);
-    chain.push_back(static_cast<size_t>(origin));
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        ids.push_back(nodes[*it].ID());
-    return {ids, dist[d]};
+    ids.reserve(path.nodes.size());
+    for (int i : path.nodes)
+        ids.push_back(nodes[static_cast<size_t>(i)].ID());
+    return {std::move(ids), path.weight};
 }
 
-std::vector<Node> scanBuild(const std::vector<PointJson>& points, const Calibration& c) {
-    std::vector<Node> nodes;
-    nodes.reserve(points.size());
-    for (const auto& p : points) {
-        Node node(p.name);
-        for (const auto& link : p.links) {
-            float w = 0;
-            for (const auto& other : points) {
-                if (other.name == link) {
-                    w = engine::Vector3::distance(c.getMapWorldPoint(p.x, p.y),
-                                                  c.getMapWorldPoint(other.x, other.y));
-                    break;
-                }
-            }
-            node.addEdge(link, static_cast<double>(w));
-        }
-        nodes.push_back(std::move(node));
-    }
-    return nodes;
+bool same(const Result& a, const Result& b) {
+    return a.getPassedNodeIDs() == b.getPassedNodeIDs() && a.getWeight() == b.getWeight();
 }
 
-void finishFloor(Floor& f, std::vector<std::pair<int, int>> queries) {
+void finishFloor(Floor& f, const std::vector<std::pair<int, int>>& queries) {
     f.graph = NavigationUtil::Graph(f.nodes);
-    f.boost = toBoost(f.nodes);
-    f.queryIndex = std::move(queries);
-    for (auto [o, d] : f.queryIndex) {
+    auto arcs = arcsOf(f.nodes);
+    int n = static_cast<int>(f.nodes.size());
+    f.boostO2 = boost_baseline::makeCsrPlannerO2(n, arcs);
+    f.boostO3 = boost_baseline::makeCsrPlannerO3(n, arcs);
+    for (auto [o, d] : queries) {
+        if (o == d)
+            continue;  // Boost has no "destination is the origin" answer to compare
+        f.queryIndex.emplace_back(o, d);
         f.queries.emplace_back(f.nodes[static_cast<size_t>(o)].ID(), f.nodes[static_cast<size_t>(d)].ID());
     }
-    // The same graph must give the same answers before any of them is timed.
-    int mismatches = 0;
+    // Every contender answers every query before any of them is timed.
     for (size_t q = 0; q < f.queries.size(); ++q) {
-        auto mine = NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second);
-        auto theirs = boostPlan(f.boost, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second, false);
-        if (std::fabs(mine.getWeight() - theirs.second) > 1e-9 * std::max(1.0, theirs.second))
-            ++mismatches;
-        if (f.literal && q < 2) {
-            auto ref = literal::Paln(f.nodes, f.queries[q].first, f.queries[q].second, literal::Mode::Mended);
-            if (ref.getPassedNodeIDs() != mine.getPassedNodeIDs() || ref.getWeight() != mine.getWeight())
-                ++mismatches;
+        const auto& [o, d] = f.queries[q];
+        Result mine = NavigationUtil::Paln(f.graph, o, d);
+        std::vector<Result> others = {boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second),
+                                      boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second)};
+        if (f.literal)
+            others.push_back(literal::Paln(f.nodes, o, d, literal::Mode::Mended));
+        for (const Result& other : others) {
+            ++f.compared;
+            if (!same(mine, other))
+                ++f.mismatches;
         }
     }
-    std::printf("%-12s %7zu nodes, %zu queries: answers %s\n", f.label.c_str(), f.nodes.size(),
-                f.queries.size(), mismatches == 0 ? "agree" : "DIFFER");
+    std::printf("%-12s %7zu nodes, %zu queries: %d of %d results differ\n", f.label.c_str(), f.nodes.size(),
+                f.queries.size(), f.mismatches, f.compared);
 }
 
 void addGenerated(const std::string& label, int rows, int cols, unsigned seed) {
     auto f = std::make_unique<Floor>();
     f->label = label;
-    f->points = bench_floors::gridFloor(rows, cols, seed);
-    f->nodes = buildRoadGraph(f->points, bench_floors::benchCalibration());
+    f->nodes = buildRoadGraph(bench_floors::gridFloor(rows, cols, seed), bench_floors::benchCalibration());
     f->literal = rows * cols <= 10000;
-    f->scanBuild = rows * cols <= 10000;
-    finishFloor(*f, bench_floors::acrossQueries(rows * cols, 16, seed + 1));
+    finishFloor(*f, bench_floors::acrossQueries(rows * cols, f->literal && rows * cols > 1000 ? 4 : 16,
+                                                seed + 1));
     gFloors.push_back(std::move(f));
 }
 
@@ -174,12 +127,11 @@ void addSampleFloors() {
         MapUtil::markDuplicateNames(floor);
         auto f = std::make_unique<Floor>();
         f->label = "sample F" + std::to_string(floor);
-        f->points = MapUtil::getPointNodes(floor);
-        if (f->points.size() < 2)
+        if (MapUtil::getPointNodes(floor).size() < 2)
             continue;
         f->nodes = buildRoadGraph(floor);
         try {
-            finishFloor(*f, bench_floors::randomQueries(static_cast<int>(f->points.size()), 16, 40u + floor));
+            finishFloor(*f, bench_floors::randomQueries(static_cast<int>(f->nodes.size()), 16, 40u + floor));
         } catch (const NavigationUtil::PlanError& e) {
             std::printf("sample F%d: %s; skipped\n", floor, e.what());
             continue;
@@ -188,134 +140,69 @@ void addSampleFloors() {
     }
 }
 
+// One iteration answers the floor's whole query set.
+template <class Plan>
+void registerQuerySet(const Floor& f, const char* what, Plan plan) {
+    benchmark::RegisterBenchmark((f.label + "/" + what).c_str(),
+                                 [&f, plan](benchmark::State& s) {
+                                     for (auto _ : s) {
+                                         for (size_t q = 0; q < f.queries.size(); ++q)
+                                             benchmark::DoNotOptimize(plan(q));
+                                     }
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+}
+
 void registerAll() {
-    for (auto& owned : gFloors) {
-        Floor* f = owned.get();
-        auto name = [f](const char* what) { return f->label + "/" + what; };
-        if (f->literal) {
-            benchmark::RegisterBenchmark(name("literal").c_str(),
-                                         [f](benchmark::State& s) {
-                                             size_t q = 0;
-                                             for (auto _ : s) {
-                                                 const auto& [o, d] = f->queries[q++ % f->queries.size()];
-                                                 benchmark::DoNotOptimize(literal::Paln(f->nodes, o, d));
-                                             }
-                                         })
-                ->Unit(benchmark::kMicrosecond)
-                ->MinTime(0.2);
-        }
-        benchmark::RegisterBenchmark(name("planner").c_str(), [f](benchmark::State& s) {
-            size_t q = 0;
-            for (auto _ : s) {
-                const auto& [o, d] = f->queries[q++ % f->queries.size()];
-                benchmark::DoNotOptimize(NavigationUtil::Paln(f->nodes, o, d));
-            }
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("planner_graph").c_str(), [f](benchmark::State& s) {
-            size_t q = 0;
-            for (auto _ : s) {
-                const auto& [o, d] = f->queries[q++ % f->queries.size()];
-                benchmark::DoNotOptimize(NavigationUtil::Paln(f->graph, o, d));
-            }
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("boost").c_str(), [f](benchmark::State& s) {
-            size_t q = 0;
-            for (auto _ : s) {
-                auto [o, d] = f->queryIndex[q++ % f->queryIndex.size()];
-                benchmark::DoNotOptimize(boostPlan(f->boost, f->nodes, o, d, false));
-            }
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("boost_stop").c_str(), [f](benchmark::State& s) {
-            size_t q = 0;
-            for (auto _ : s) {
-                auto [o, d] = f->queryIndex[q++ % f->queryIndex.size()];
-                benchmark::DoNotOptimize(boostPlan(f->boost, f->nodes, o, d, true));
-            }
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("boost_list").c_str(), [f](benchmark::State& s) {
-            size_t q = 0;
-            for (auto _ : s) {
-                auto [o, d] = f->queryIndex[q++ % f->queryIndex.size()];
-                BoostGraph g = toBoost(f->nodes);
-                benchmark::DoNotOptimize(boostPlan(g, f->nodes, o, d, true));
-            }
-        })->Unit(benchmark::kMicrosecond);
-        Calibration c = bench_floors::benchCalibration();
-        if (Calibration::hasShared() && f->label.rfind("sample", 0) == 0)
-            c = Calibration::shared();
-        benchmark::RegisterBenchmark(name("build_index").c_str(), [f, c](benchmark::State& s) {
-            for (auto _ : s)
-                benchmark::DoNotOptimize(buildRoadGraph(f->points, c));
-        })->Unit(benchmark::kMicrosecond);
-        if (f->scanBuild) {
-            benchmark::RegisterBenchmark(name("build_scan").c_str(),
-                                         [f, c](benchmark::State& s) {
-                                             for (auto _ : s)
-                                                 benchmark::DoNotOptimize(scanBuild(f->points, c));
-                                         })
-                ->Unit(benchmark::kMicrosecond)
-                ->MinTime(0.2);
+    for (const auto& owned : gFloors) {
+        const Floor& f = *owned;
+        registerQuerySet(f, "planner", [&f](size_t q) {
+            return NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second);
+        });
+        registerQuerySet(f, "boost_O2", [&f](size_t q) {
+            return boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second);
+        });
+        registerQuerySet(f, "boost_O3", [&f](size_t q) {
+            return boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second);
+        });
+        if (f.literal) {
+            registerQuerySet(f, "literal", [&f](size_t q) {
+                return literal::Paln(f.nodes, f.queries[q].first, f.queries[q].second, literal::Mode::Mended);
+            });
         }
     }
 }
 
 void printRatios(const TimeReporter& rep) {
-    auto ratio = [](double a, double b) -> std::string {
-        if (a <= 0 || b <= 0)
-            return "      -";
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%7.2f", a / b);
-        return buf;
-    };
     std::printf(
-        "\nPlanner on the node list (Paln(nodeList, ...), what route building calls; ratio = baseline time "
-        "/\n"
-        "planner time, > 1: the planner is faster)\n");
-    std::printf("%-12s %12s %10s %12s\n", "floor", "planner us", "literal", "boost+build");
+        "\nPlanner: Paln on the compiled graph, what route building calls (time per query; ratio = planner "
+        "time / baseline time, < 1: the planner is faster)\n");
+    std::printf("%-12s %7s %4s %11s %11s %6s %8s %12s %9s %8s\n", "floor", "nodes", "qs", "planner us",
+                "boost us", "flags", "/boost", "literal us", "/literal", "results");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
         double planner = rep.of(l + "/planner");
-        if (planner <= 0)
+        double o2 = rep.of(l + "/boost_O2"), o3 = rep.of(l + "/boost_O3");
+        if (planner <= 0 || o2 <= 0 || o3 <= 0)
             continue;  // filtered out
-        std::printf("%-12s %12.1f %10s %12s\n", l.c_str(), planner * 1e6,
-                    f->literal ? ratio(rep.of(l + "/literal"), planner).c_str() : "skipped",
-                    ratio(rep.of(l + "/boost_list"), planner).c_str());
+        double perQuery = 1e6 / static_cast<double>(f->queries.size());
+        double boost = std::min(o2, o3);
+        char literal[2][16] = {"skipped", "-"};
+        if (double lit = rep.of(l + "/literal"); f->literal && lit > 0) {
+            std::snprintf(literal[0], sizeof literal[0], "%.1f", lit * perQuery);
+            std::snprintf(literal[1], sizeof literal[1], "%.2g", planner / lit);
+        }
+        std::printf("%-12s %7zu %4zu %11.1f %11.1f %6s %8.2f %12s %9s %8s\n", l.c_str(), f->nodes.size(),
+                    f->queries.size(), planner * perQuery, boost * perQuery, o2 <= o3 ? "-O2" : "-O3",
+                    planner / boost, literal[0], literal[1], f->mismatches == 0 ? "equal" : "DIFFER");
     }
     std::printf(
-        "  literal: the reference algorithm (O(n^2)); skipped at 100,000 nodes, where one plan takes "
-        "minutes.\n"
-        "  boost+build: Boost's graph built from the same node list, then dijkstra_shortest_paths stopped "
-        "at\n"
-        "  the destination.\n");
-
-    std::printf("\nPlanner on a compiled NavigationUtil::Graph against Boost on a prebuilt graph\n");
-    std::printf("%-12s %12s %12s %12s\n", "floor", "graph us", "boost full", "boost stop");
-    for (const auto& f : gFloors) {
-        const std::string& l = f->label;
-        double graph = rep.of(l + "/planner_graph");
-        if (graph <= 0)
-            continue;
-        std::printf("%-12s %12.1f %12s %12s\n", l.c_str(), graph * 1e6,
-                    ratio(rep.of(l + "/boost"), graph).c_str(),
-                    ratio(rep.of(l + "/boost_stop"), graph).c_str());
-    }
-    std::printf(
-        "  boost full: dijkstra_shortest_paths over the whole floor; boost stop: stopped when the "
-        "destination\n"
-        "  is settled, as the planner stops. Queries run across the floor (origin in the first tenth of the\n"
-        "  list, destination in the last), so stopping early saves little.\n");
-
-    std::printf("\nRoad network build (ratio = per-link scan time / indexed time)\n");
-    std::printf("%-12s %14s %10s\n", "floor", "indexed us", "scan");
-    for (const auto& f : gFloors) {
-        const std::string& l = f->label;
-        double indexed = rep.of(l + "/build_index");
-        if (indexed <= 0)
-            continue;
-        std::printf("%-12s %14.1f %10s\n", l.c_str(), indexed * 1e6,
-                    f->scanBuild ? ratio(rep.of(l + "/build_scan"), indexed).c_str() : "skipped");
-    }
-    std::printf("  scan: skipped at 100,000 nodes (about 2 * 10^10 name comparisons).\n");
+        "  boost: dijkstra_shortest_paths_no_color_map on a compressed_sparse_row_graph, stopped when the\n"
+        "  destination is examined (no exception), ids of the path built as the planner builds them; the\n"
+        "  faster of its -O2 and -O3 builds (flags) is the baseline. literal: the reference algorithm\n"
+        "  (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes where the query set takes an hour.\n"
+        "  Generated floors: origins in the first tenth of the list, destinations in the last; sample floors:\n"
+        "  random pairs. results: planner, both Boost builds and the reference, every query, ids and weight.\n");
 }
 
 }  // namespace
@@ -331,5 +218,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();
-    return 0;
+    int mismatches = 0;
+    for (const auto& f : gFloors)
+        mismatches += f->mismatches;
+    return mismatches == 0 ? 0 : 1;
 }

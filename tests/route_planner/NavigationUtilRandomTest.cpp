@@ -12,9 +12,9 @@ namespace {
 
 using Node = NavigationUtil::Node;
 
-// A random floor: few distinct weights (many equal-cost paths), zero weights, repeated edges, self
-// loops, edges back to any node including the origin, edges to ids not in the list, and nodes nobody
-// links to.
+// A random floor: few distinct weights (many equal-cost paths), zero weights of both signs, repeated
+// edges, self loops, edges back to any node including the origin, edges to ids not in the list, and
+// nodes nobody links to.
 // Built by appending: g++ 12 misreads "N" + std::to_string(i) as an overlapping copy.
 std::string nodeId(char prefix, int i) {
     std::string id(1, prefix);
@@ -33,7 +33,7 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
     for (int i : order)
         nodes.emplace_back(nodeId('N', i));
 
-    const double weights[] = {0, 1, 1, 2, 3, 0.1, 0.2, 0.3, 0.7, 1.5};
+    const double weights[] = {0, 1, -0.0, 2, 3, 0.1, 0.2, 0.3, 0.7, 1.5};
     std::uniform_int_distribution<int> degree(0, 5);
     std::uniform_int_distribution<int> pick(0, n - 1);
     std::uniform_int_distribution<int> pickWeight(0, 9);

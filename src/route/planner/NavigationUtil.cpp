@@ -1,5 +1,7 @@
 #include "route/planner/NavigationUtil.h"
 
+#include "route/planner/IndexedHeap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,13 +33,14 @@ std::string duplicateMessage(std::string_view id) {
     return "node id \"" + std::string(id) + "\" appears twice in the node list";
 }
 
-// Search state over node positions; the heap is keyed by (weight, position) so that the settling order
-// equals a scan of the list that takes the first strictly smallest weight.
+// Search state over node positions. The heap pops by (weight, position), so the settling order equals
+// a scan of the list that takes the first strictly smallest weight.
 class Search {
 public:
+    // The origin weighs 0, so no edge back to it is ever an improvement.
     Search(size_t n, int origin)
-        : weight_(n, NavigationUtil::kUnreached), pred_(n, -1), done_(n, 0), origin_(origin) {
-        heap_.reserve(64);
+        : weight_(n, NavigationUtil::kUnreached), pred_(n, -1), heap_(n), origin_(origin) {
+        weight_[static_cast<size_t>(origin)] = 0;
     }
 
     // Origin edges: each reached node starts with the origin as its only passed id; of several edges to
@@ -57,35 +60,22 @@ public:
     void pushSeeds() {
         for (int i : seeded_) {
             if (weight_[static_cast<size_t>(i)] < NavigationUtil::kUnreached)
-                push(i);
+                heap_.pushOrDecrease(i, weight_[static_cast<size_t>(i)]);
         }
     }
 
     // Next node to settle, or -1.
-    int pop() {
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
-            auto [w, i] = heap_.back();
-            heap_.pop_back();
-            size_t u = static_cast<size_t>(i);
-            if (done_[u] || w != weight_[u])
-                continue;  // stale entry
-            done_[u] = 1;
-            return i;
-        }
-        return -1;
-    }
+    int pop() { return heap_.empty() ? -1 : heap_.pop(); }
 
+    // An improvement is always below the unreached weight, and never reaches a settled node: weights are
+    // 0 or more and nodes settle in increasing weight.
     void relax(int cur, int to, double w) {
-        if (to < 0 || to == origin_)
-            return;
         size_t t = static_cast<size_t>(to);
         double nw = weight_[static_cast<size_t>(cur)] + w;
         if (weight_[t] > nw) {
             weight_[t] = nw;
             pred_[t] = cur;
-            if (nw < NavigationUtil::kUnreached)
-                push(to);
+            heap_.pushOrDecrease(to, nw);
         }
     }
 
@@ -107,15 +97,9 @@ public:
     }
 
 private:
-    void push(int i) {
-        heap_.emplace_back(weight_[static_cast<size_t>(i)], i);
-        std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
-    }
-
     std::vector<double> weight_;
     std::vector<int> pred_;
-    std::vector<char> done_;
-    std::vector<std::pair<double, int>> heap_;
+    IndexedHeap heap_;
     std::vector<int> seeded_;
     int origin_;
 };
@@ -208,7 +192,8 @@ NavigationUtil::RoutePlanResult planList(const List& nodeList, std::string_view 
         const NavigationUtil::Node& node = nodeAt(nodeList, static_cast<size_t>(cur));
         for (const auto& e : node.EdgeList()) {
             checkWeight(node, e);
-            search.relax(cur, lookup(e.EndNodeID), e.Weight);
+            if (int to = lookup(e.EndNodeID); to >= 0)
+                search.relax(cur, to, e.Weight);
         }
     }
     return search.result(dest, [&](int i) { return nodeAt(nodeList, static_cast<size_t>(i)).ID(); });
@@ -274,18 +259,18 @@ NavigationUtil::RoutePlanResult NavigationUtil::Paln(const Graph& graph, std::st
     if (dest < 0 || dest == origin)
         return {};
 
+    // The edge arrays are read through local pointers: the compiler cannot prove the search's stores
+    // leave the graph's vectors alone, and would reload them for every edge.
+    const int* begin = graph.edgeBegin_.data();
+    const int* to = graph.edgeTo_.data();
+    const double* weight = graph.edgeWeight_.data();
     Search search(graph.size(), origin);
-    auto o = static_cast<size_t>(origin);
-    for (int k = graph.edgeBegin_[o]; k < graph.edgeBegin_[o + 1]; ++k) {
-        search.seed(graph.edgeTo_[static_cast<size_t>(k)], graph.edgeWeight_[static_cast<size_t>(k)]);
-    }
+    for (int k = begin[origin]; k < begin[origin + 1]; ++k)
+        search.seed(to[k], weight[k]);
     search.pushSeeds();
     for (int cur = search.pop(); cur >= 0 && cur != dest; cur = search.pop()) {
-        auto c = static_cast<size_t>(cur);
-        for (int k = graph.edgeBegin_[c]; k < graph.edgeBegin_[c + 1]; ++k) {
-            search.relax(cur, graph.edgeTo_[static_cast<size_t>(k)],
-                         graph.edgeWeight_[static_cast<size_t>(k)]);
-        }
+        for (int k = begin[cur], end = begin[cur + 1]; k < end; ++k)
+            search.relax(cur, to[k], weight[k]);
     }
     return search.result(dest, [&](int i) { return graph.id(i); });
 }
