@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,6 @@
 #include "main/Commands.h"
 #include "map/Calibration.h"
 #include "map/MapUtil.h"
-#include "platform/Log.h"
 #include "scene/floor/FloorScene.h"
 #include "scene/floor/RouteQuery.h"
 
@@ -92,20 +91,14 @@ int runRoute(const RouteOptions& o) {
     engine::Scene::setCurrent(&scene);
     try {
         FloorScene floors(scene, o.map.empty() ? MapUtil::defaultMapFolder() : std::filesystem::path(o.map));
-        {
-            // A fault in a node's name (such as a range key with bad bounds) is logged and the node
-            // kept; a staff check must not pass over it, so it fails the command.
-            platform::LogCapture faults;
-            floors.populateAll(o.floor);
-            auto lines = faults.lines();
-            long errors = std::count_if(lines.begin(), lines.end(),
-                                        [](const auto& l) { return l.first == platform::LogLevel::Error; });
-            if (errors > 0) {
-                std::cerr << "route: map data: " << errors
-                          << " faults while building the floors (listed above; shelfguide mapcheck "
-                             "reports them all)\n";
-                return 1;
-            }
+        // A fault in a node's name (such as a range key with bad bounds) is logged and the node
+        // kept; a staff check must not pass over it, so it fails the command.
+        floors.populateAll(o.floor);
+        if (std::vector<std::string> faults = floors.populationFaults(); !faults.empty()) {
+            std::cerr << "route: map data: " << faults.size()
+                      << " faults while building the floors (listed above; shelfguide mapcheck "
+                         "reports them all)\n";
+            return 1;
         }
         RouteAnswer answer = planRoute(floors, o.floor, at, o.to, prefer);
         if (!answer.ok) {

@@ -123,9 +123,10 @@ void DrawLineManager::LateUpdate() {
         return;
     float d = engine::Vector3::distance(marker->transform().position(), last->position());
     if (MapUtil::nowFloor == MapUtil::targetFloor && d <= kArrivalReach) {
-        // The navigation screen's arrival panel takes over from here once the map screen exists.
+        // The navigation screen's arrival panel listens here once the map screen exists.
         bStart = false;
         arrived_ = true;
+        arrivedAtTarget.Invoke();
     }
     // A removed point's successor moves into its index and waits for the next frame.
     const engine::Vector3 at = marker->transform().localPosition();

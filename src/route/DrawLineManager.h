@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "map/MapEnums.h"
+#include "route/RouteOutcome.h"
 
 // Holds the route piece shown on the displayed floor, follows the visitor along it after every frame
 // (passed points, arrival, the end of a floor's part) and removes the drawn lines.
@@ -33,6 +35,11 @@ public:
     bool bClear() const { return _bClear; }
     // Whether the visitor reached the end of the piece on the target floor (since the last ShowRoad).
     bool arrived() const { return arrived_; }
+
+    // What each route request did (the drawn piece or why there is none), for the screens.
+    engine::Event<const RouteOutcome&> routePlanned;
+    // The visitor reached the end of the piece on the target floor; once per drawn piece.
+    engine::Event<> arrivedAtTarget;
 
     void Awake() override;
     void OnDestroy() override;

@@ -41,8 +41,9 @@ void PostionCompare::InitMKT() {
                                                     localOf(tf_2)));
         calibrated = true;
     } catch (const CalibrationError& e) {
-        platform::Log::error("floor " + std::to_string(floor) + ": calibration: " + e.what() +
-                             "; the floor is not populated");
+        populationFaults.push_back("floor " + std::to_string(floor) + ": calibration: " + e.what() +
+                                   "; the floor is not populated");
+        platform::Log::error(populationFaults.back());
         calibrated = false;
     }
 }
@@ -84,7 +85,10 @@ void PostionCompare::CreateNodes(int floorNumber) {
         }
         const PointJson& r = points[i];
         object->setName(r.name);
-        object->addComponent<RoadNode>()->Init(r, static_cast<int>(i));
+        RoadNode* node = object->addComponent<RoadNode>();
+        node->Init(r, static_cast<int>(i));
+        if (!node->keyFault().empty())
+            populationFaults.push_back(node->keyFault());
         object->transform().setLocalPosition(getMapWorldPoint({r.x, r.y}));
     }
 }

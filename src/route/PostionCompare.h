@@ -76,6 +76,8 @@ public:
     std::vector<ToShowJson> labelAnchors;
     // Whether the calibration of this floor's references succeeded.
     bool calibrated = false;
+    // The faults met while populating (calibration, node keys), each also logged; empty when sound.
+    std::vector<std::string> populationFaults;
 
 private:
     void CreateNodes(int floorNumber);

@@ -19,8 +19,9 @@ void RoadNode::Init(const PointJson& item, int /*idx*/) {
     try {
         names = NodeNames::parse(nodeName);
     } catch (const NodeNameError& e) {
-        platform::Log::error("road node \"" + nodeName + "\" on floor " + std::to_string(floor) + ": " +
-                             e.what() + "; it answers to no key");
+        keyFault_ = "road node \"" + nodeName + "\" on floor " + std::to_string(floor) + ": " + e.what() +
+                    "; it answers to no key";
+        platform::Log::error(keyFault_);
         names = NodeNames{};
     }
     _zwName = gameObject().name();

@@ -31,6 +31,8 @@ public:
     bool offeredAsStart() const { return isLocal; }
     const NodeNames& keys() const { return names; }
     const PointJson& mapJson() const { return _mapJson; }
+    // Why the node answers to no key (a range key with bad bounds), or "".
+    const std::string& keyFault() const { return keyFault_; }
 
 private:
     std::string nodeName;
@@ -41,4 +43,5 @@ private:
     NavigationUtil::Node _node{""};
     PointJson _mapJson;
     std::string _zwName;
+    std::string keyFault_;
 };

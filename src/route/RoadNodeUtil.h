@@ -12,6 +12,7 @@
 #include "map/MapEnums.h"
 #include "positioning/LastJson.h"
 #include "route/RoadNode.h"
+#include "route/RouteOutcome.h"
 #include "route/planner/NavigationUtil.h"
 
 // A start-node candidate and its distance from the visitor.
@@ -100,13 +101,16 @@ public:
     // The stair or elevator node of `floor` that leads to `targetFloor`, nearest to the visitor (the
     // elevator unless it is at least 5.0 farther than the stairs); "" and none when there is none.
     static std::string getTragetName(int floor, int targetFloor, LocalState localState, RoadNode*& tf);
-    // Plans and draws the piece for navJson: from the visitor's position (empty _startName) or from
-    // the node _startName on the target floor.
-    static void DrawLine(std::string_view _endName, LocalState localState, std::string_view _startName,
-                         bool _isBook, bool bUpdate, bool showUI);
-    // Draws the piece of a floor that has just been displayed; `floor` only names the store key.
-    static void ShowLine(int floor, std::string_view _endName, LocalState localState,
-                         std::string_view _startName, bool _isBook, bool bUpdate, bool withCollider);
+    // Plans and draws the piece for navJson: from the visitor's position (empty startName) or from
+    // the node startName on the target floor. The outcome also goes to the route manager's listeners.
+    static RouteOutcome DrawLine(const RouteRequest& request);
+    // The same with the request's values by position.
+    static RouteOutcome DrawLine(std::string_view _endName, LocalState localState, std::string_view _startName,
+                                 bool _isBook, bool bUpdate, bool showUI);
+    // Draws the piece of a floor that has just been displayed; `floor` only names the store key and
+    // withCollider is passed on as showUI.
+    static RouteOutcome ShowLine(int floor, std::string_view _endName, LocalState localState,
+                                 std::string_view _startName, bool _isBook, bool bUpdate, bool withCollider);
     // Forgets the route state (navJson, stateIdx and the target floor stay).
     static void Clear();
 

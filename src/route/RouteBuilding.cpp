@@ -11,84 +11,108 @@
 #include "route/RouteLinks.h"
 
 namespace {
-constexpr float kElevatorDetour = 5.0f;
-}  // namespace
 
-std::optional<RoutePiece> RoadNodeUtil::getPath(std::string_view startName, std::string_view endName,
-                                                int floor) {
-    NavigationUtil::RoutePlanResult r = NavigationUtil::Paln(graph(floor), startName, endName);
+constexpr float kElevatorDetour = 5.0f;
+
+// Planner ids to node transforms; why not when the planner reaches no path or an id has no object.
+std::optional<RoutePiece> pathBetween(std::string_view startName, std::string_view endName, int floor,
+                                      RouteFailure& why) {
+    NavigationUtil::RoutePlanResult r = NavigationUtil::Paln(RoadNodeUtil::graph(floor), startName, endName);
     if (!r.reached()) {
         // The planner gives no ids both for the start itself and for a target it cannot reach; only the
         // first is a route (the target alone).
         if (startName == endName)
             return RoutePiece{};
+        why = RouteFailure::Unreachable;
         return std::nullopt;
     }
     RoutePiece piece;
     piece.reserve(r.getPassedNodeIDs().size());
     for (const std::string& id : r.getPassedNodeIDs()) {
-        engine::Transform* tf = getTfByName(id, floor);
-        if (!tf)
+        engine::Transform* tf = RoadNodeUtil::getTfByName(id, floor);
+        if (!tf) {
+            why = RouteFailure::MissingTransform;
             return std::nullopt;
+        }
         piece.push_back(tf);
     }
     return piece;
 }
 
-namespace {
+// One floor's planned piece (without its last node, `end`), or why there is none and the toast shown.
+struct PlannedPiece {
+    std::optional<RoutePiece> piece;
+    RoadNode* end = nullptr;
+    RouteFailure failure = RouteFailure::None;
+    std::string toast;
+};
+
+PlannedPiece refused(RouteFailure failure, std::string toast = "") {
+    if (!toast.empty())
+        routelinks::showToast(toast);
+    return PlannedPiece{std::nullopt, nullptr, failure, std::move(toast)};
+}
 
 // The piece towards `target`, or no route (with the failure toast) when the planner cannot reach it.
-std::optional<RoutePiece> planTo(std::string_view startName, RoadNode* target, int floor, RoadNode*& tsEnd) {
-    std::optional<RoutePiece> piece = RoadNodeUtil::getPath(startName, target->strNodeName(), floor);
-    if (!piece) {
-        routelinks::showToast(RoadNodeUtil::kPlanFailed);
-        tsEnd = nullptr;
-        return std::nullopt;
+PlannedPiece planTo(std::string_view startName, RoadNode* target, int floor) {
+    RouteFailure why = RouteFailure::None;
+    std::optional<RoutePiece> piece = pathBetween(startName, target->strNodeName(), floor, why);
+    if (!piece)
+        return refused(why, RoadNodeUtil::kPlanFailed);
+    return PlannedPiece{std::move(piece), target, RouteFailure::None, ""};
+}
+
+// Route building's rules for one piece (see getPathNomal), with the route state they write.
+PlannedPiece planPiece(std::string_view startName, std::string_view endName, int floor, LocalState localState,
+                       bool bThis) {
+    const int now = MapUtil::nowFloor;
+    MapUtil::targetFloor = floor;
+    if (bThis) {
+        RoadNode* target = RoadNodeUtil::findTarget(endName, floor);
+        if (!target)
+            return refused(RouteFailure::UnknownTarget);
+        return planTo(startName, target, floor);
     }
-    tsEnd = target;
-    return piece;
+    if (now == floor) {
+        RoadNodeUtil::endLocalName.clear();
+        RoadNode* target = RoadNodeUtil::findTarget(endName, now);
+        if (!target)
+            return refused(RouteFailure::UnknownTarget);
+        PlannedPiece planned = planTo(startName, target, floor);
+        if (planned.piece)
+            RoadNodeUtil::isShowIng = true;
+        return planned;
+    }
+    if (floor == 1)
+        return refused(RouteFailure::Unreachable, RoadNodeUtil::kPlanFailed);
+    if (RoadNodeUtil::nodes(now).empty())
+        return refused(RouteFailure::NoStartNode);
+    RoadNodeUtil::endLocalName = std::string(endName);
+    RoadNode* link = nullptr;
+    std::string linkId = RoadNodeUtil::getTragetName(now, floor, localState, link);
+    RoadNodeUtil::startLocalName = link ? link->linkName(floor) : "";
+    if (linkId.empty())
+        return refused(RouteFailure::Unreachable);  // no stairs or elevator leads to the target floor
+    PlannedPiece planned = planTo(startName, link, now);
+    if (planned.piece)
+        RoadNodeUtil::isShowIng = true;
+    return planned;
 }
 
 }  // namespace
 
+std::optional<RoutePiece> RoadNodeUtil::getPath(std::string_view startName, std::string_view endName,
+                                                int floor) {
+    RouteFailure why = RouteFailure::None;
+    return pathBetween(startName, endName, floor, why);
+}
+
 std::optional<RoutePiece> RoadNodeUtil::getPathNomal(std::string_view startName, std::string_view endName,
                                                      int floor, LocalState localState, RoadNode*& tsEnd,
                                                      bool bThis) {
-    tsEnd = nullptr;
-    const int now = MapUtil::nowFloor;
-    MapUtil::targetFloor = floor;
-    if (bThis) {
-        RoadNode* target = findTarget(endName, floor);
-        if (!target)
-            return std::nullopt;
-        return planTo(startName, target, floor, tsEnd);
-    }
-    if (now == floor) {
-        endLocalName.clear();
-        RoadNode* target = findTarget(endName, now);
-        if (!target)
-            return std::nullopt;
-        std::optional<RoutePiece> piece = planTo(startName, target, floor, tsEnd);
-        if (piece)
-            isShowIng = true;
-        return piece;
-    }
-    if (floor == 1) {
-        routelinks::showToast(kPlanFailed);
-        return std::nullopt;
-    }
-    if (nodes(now).empty())
-        return std::nullopt;
-    endLocalName = std::string(endName);
-    RoadNode* link = nullptr;
-    std::string linkId = getTragetName(now, floor, localState, link);
-    startLocalName = link ? link->linkName(floor) : "";
-    if (linkId.empty())
-        return std::nullopt;
-    std::optional<RoutePiece> piece = planTo(startName, link, now, tsEnd);
-    if (piece)
-        isShowIng = true;
-    return piece;
+    PlannedPiece planned = planPiece(startName, endName, floor, localState, bThis);
+    tsEnd = planned.end;
+    return std::move(planned.piece);
 }
 
 std::string RoadNodeUtil::getTragetName(int floor, int targetFloor, LocalState localState, RoadNode*& tf) {
@@ -129,62 +153,115 @@ std::string RoadNodeUtil::getTragetName(int floor, int targetFloor, LocalState l
     return tf->strNodeName();
 }
 
-void RoadNodeUtil::DrawLine(std::string_view _endName, LocalState localState, std::string_view _startName,
-                            bool _isBook, bool bUpdate, bool showUI) {
-    isBook = _isBook;
-    endName = std::string(_endName);
-    if (!navJson) {
-        platform::Log::error("route: no target to plan to");
-        return;
+const char* routeFailureName(RouteFailure failure) {
+    switch (failure) {
+        case RouteFailure::None:
+            return "drawn";
+        case RouteFailure::Unreachable:
+            return "unreachable";
+        case RouteFailure::NoStartNode:
+            return "no start node";
+        case RouteFailure::NoPosition:
+            return "no position";
+        case RouteFailure::UnknownTarget:
+            return "unknown target";
+        case RouteFailure::MissingTransform:
+            return "missing transform";
     }
-    const NavJson target = *navJson;
-    DrawLineManager* manager = DrawLineManager::I();
-    if (!manager)
+    return "unreachable";
+}
+
+namespace {
+
+RouteOutcome failedWith(RouteOutcome outcome, const PlannedPiece& planned) {
+    outcome.failure = planned.failure;
+    outcome.toast = planned.toast;
+    return outcome;
+}
+
+// The piece ends at its last node; it is drawn (when the scene has a route manager) and stored.
+RouteOutcome drawn(RouteOutcome outcome, PlannedPiece& planned, int storeFloor) {
+    planned.piece->push_back(&planned.end->transform());
+    if (DrawLineManager* manager = DrawLineManager::I()) {
+        manager->setRoads(*planned.piece);
+        manager->ShowRoad(outcome.kind, *planned.piece);
+    }
+    RoadNodeUtil::mTfRoads[RoadJson{storeFloor, outcome.kind}].assign(planned.piece->begin(),
+                                                                       planned.piece->end());
+    outcome.floor = storeFloor;
+    outcome.piece = std::move(*planned.piece);
+    return outcome;
+}
+
+RouteOutcome drawRequest(const RouteRequest& request) {
+    RoadNodeUtil::isBook = request.isBook;
+    RoadNodeUtil::endName = request.endName;
+    RouteOutcome outcome;
+    outcome.kind = request.kind;
+    if (!RoadNodeUtil::navJson) {
+        platform::Log::error("route: no target to plan to");
+        outcome.failure = RouteFailure::UnknownTarget;
+        outcome.detail = "no target to plan to";
+        return outcome;
+    }
+    const NavJson target = *RoadNodeUtil::navJson;
+    if (!DrawLineManager::I())
         platform::Log::error("route: the scene has no route manager; the piece is planned, not drawn");
     try {
-        RoadNode* end = nullptr;
-        if (!_startName.empty()) {
-            std::optional<RoutePiece> list =
-                getPathNomal(_startName, target.uid, target.floor, localState, end, true);
-            if (!end || !list)
-                return;
-            list->push_back(&end->transform());
-            mTfRoads[RoadJson{routelinks::displayedFloor(), localState}].assign(list->begin(), list->end());
-            if (manager) {
-                manager->setRoads(*list);
-                manager->ShowRoad(localState, *list);
-            }
+        if (!request.startName.empty()) {
+            PlannedPiece planned = planPiece(request.startName, target.uid, target.floor, request.kind, true);
+            if (!planned.end || !planned.piece)
+                return failedWith(std::move(outcome), planned);
             // bUpdate centres the view on the piece's first point once the pan root (ModelDragEvent) exists.
-            (void)bUpdate;
-            return;
+            return drawn(std::move(outcome), planned, routelinks::displayedFloor());
         }
         if (routelinks::displayedFloor() != MapUtil::nowFloor)
             routelinks::displayFloor(MapUtil::nowFloor);
-        RoadNode* start = GetRoadNode();
-        if (!start)
-            return;
-        std::optional<RoutePiece> list =
-            getPathNomal(start->strNodeName(), target.uid, target.floor, localState, end, false);
-        if (!end || !list)
-            return;
-        list->push_back(&end->transform());
-        if (manager) {
-            manager->setRoads(*list);
-            manager->ShowRoad(localState, *list);
+        if (!PlayerControll::I()) {
+            outcome.failure = RouteFailure::NoPosition;
+            return outcome;
         }
-        mTfRoads[RoadJson{MapUtil::nowFloor, localState}].assign(list->begin(), list->end());
+        RoadNode* start = RoadNodeUtil::GetRoadNode();
+        if (!start) {
+            outcome.failure = RouteFailure::NoStartNode;
+            return outcome;
+        }
+        PlannedPiece planned = planPiece(start->strNodeName(), target.uid, target.floor, request.kind, false);
+        if (!planned.end || !planned.piece)
+            return failedWith(std::move(outcome), planned);
         // showUI opens the route preview (LocaltionScreen::SearchClick) and bUpdate re-places the marker
         // (PlayerControll::updateLocal) once the map screen and the marker's positioning exist.
-        (void)showUI;
+        return drawn(std::move(outcome), planned, MapUtil::nowFloor);
     } catch (const NavigationUtil::PlanError& e) {
-        platform::Log::error("route to \"" + target.uid + "\": " + e.what());
+        outcome.detail = "route to \"" + target.uid + "\": " + e.what();
+        platform::Log::error(outcome.detail);
+        outcome.failure = std::string_view(e.what()) == NavigationUtil::kOriginMissing ? RouteFailure::NoStartNode
+                                                                                       : RouteFailure::Unreachable;
+        outcome.piece.clear();
+        return outcome;
     }
 }
 
-void RoadNodeUtil::ShowLine(int /*floor*/, std::string_view _endName, LocalState localState,
-                            std::string_view _startName, bool _isBook, bool bUpdate, bool withCollider) {
+}  // namespace
+
+RouteOutcome RoadNodeUtil::DrawLine(const RouteRequest& request) {
+    RouteOutcome outcome = drawRequest(request);
+    if (DrawLineManager* manager = DrawLineManager::I())
+        manager->routePlanned.Invoke(outcome);
+    return outcome;
+}
+
+RouteOutcome RoadNodeUtil::DrawLine(std::string_view _endName, LocalState localState, std::string_view _startName,
+                                    bool _isBook, bool bUpdate, bool showUI) {
+    return DrawLine(RouteRequest{std::string(_endName), localState, std::string(_startName), _isBook, bUpdate,
+                                 showUI});
+}
+
+RouteOutcome RoadNodeUtil::ShowLine(int /*floor*/, std::string_view _endName, LocalState localState,
+                                    std::string_view _startName, bool _isBook, bool bUpdate, bool withCollider) {
     // Each piece is planned afresh: a stored piece from the visitor's position would be stale.
-    DrawLine(_endName, localState, _startName, _isBook, bUpdate, withCollider);
+    return DrawLine(RouteRequest{std::string(_endName), localState, std::string(_startName), _isBook, bUpdate,
+                                 withCollider});
 }
 
 void RoadNodeUtil::Clear() {

@@ -5,15 +5,22 @@
 #include "engine/GameObject.h"
 #include "platform/Log.h"
 #include "positioning/PlayerControll.h"
-#include "ui/TotalViewMgr.h"
 
 namespace routelinks {
 
+namespace {
+ToastSink gToastSink;
+}  // namespace
+
+void setToastSink(ToastSink sink) {
+    gToastSink = std::move(sink);
+}
+
 void showToast(std::string_view text) {
-    // Logged as well, so that tools without a screen can tell the visitor's message.
+    // Logged as well, so that a person running a tool without a screen reads the visitor's message.
     platform::Log::info("toast: " + std::string(text));
-    if (TotalViewMgr* toasts = TotalViewMgr::I())
-        toasts->ShowTotal(std::string(text));
+    if (gToastSink)
+        gToastSink(std::string(text));
 }
 
 int displayedFloor() {

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 // Where route building reaches the map scene controller and the screens. Each call goes to its owner
 // when that owner is built; until then it does the part the route cannot go without.
 namespace routelinks {
 
-// The toast of a route that cannot be planned: shown by the toast overlay when the scene has one, and
-// logged as "toast: TEXT".
+// Where the toasts of route building go: the scene that has a toast overlay sets it.
+using ToastSink = std::function<void(const std::string& text)>;
+void setToastSink(ToastSink sink);
+
+// The toast of a route that cannot be planned: logged as "toast: TEXT" and handed to the toast sink
+// when the scene has set one.
 void showToast(std::string_view text);
 
 // The floor whose model is shown: the floor of the shown marker, 0 when none is shown.

@@ -1,31 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/Event.h"
 
 namespace toolkit {
 
-// A list of listeners a widget calls when something happens (a tap, a changed value).
+// The listener list widgets call when something happens (a tap, a changed value).
 template <class... Args>
-class Event {
-public:
-    using Listener = std::function<void(Args...)>;
-
-    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
-
-    // Calls every listener; a listener added or cleared while this runs takes effect next time.
-    void Invoke(Args... args) const {
-        const std::vector<Listener> snapshot = listeners_;
-        for (const Listener& l : snapshot) {
-            l(args...);
-        }
-    }
-
-private:
-    std::vector<Listener> listeners_;
-};
+using Event = engine::Event<Args...>;
 
 }  // namespace toolkit

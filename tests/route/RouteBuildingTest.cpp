@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RouteScene.h"
-#include "platform/Log.h"
+#include "route/RouteLinks.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ TEST(RouteSameFloor, UnreachableTargetIsNoRoute) {
     Building b({}, kFloor2, {});
     b.standAt(2, 0, 0);
     target(2, "X");
-    platform::LogCapture log;
-    RoadNodeUtil::DrawLine("X", LocalState::Place, "", false, true, true);
+    RouteOutcome outcome = RoadNodeUtil::DrawLine("X", LocalState::Place, "", false, true, true);
     EXPECT_TRUE(b.drawnNames().empty());
-    EXPECT_TRUE(log.contains("路径规划失败"));
+    EXPECT_EQ(outcome.failure, RouteFailure::Unreachable);
+    EXPECT_EQ(outcome.toast, "路径规划失败");
     EXPECT_FALSE(RoadNodeUtil::isShowIng);
     EXPECT_EQ(floorCompare(*b.floors->model(2))->lineOf(LocalState::Place), nullptr);
 }
@@ -67,11 +67,14 @@ TEST(RouteSameFloor, NoNodeInReachOrNoKeyDrawsNothing) {
     Building b({}, kFloor2, {});
     b.standAt(2, 6.5f, 6.5f);  // 3.5 from X, farther from the rest
     target(2, "C");
-    RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true);
+    EXPECT_EQ(RoadNodeUtil::DrawLine("C", LocalState::Place, "", false, true, true).failure,
+              RouteFailure::NoStartNode);
     EXPECT_TRUE(b.drawnNames().empty());
     b.standAt(2, 0, 0);
     target(2, "NOPE");
-    RoadNodeUtil::DrawLine("NOPE", LocalState::Place, "", false, true, true);
+    RouteOutcome outcome = RoadNodeUtil::DrawLine("NOPE", LocalState::Place, "", false, true, true);
+    EXPECT_EQ(outcome.failure, RouteFailure::UnknownTarget);
+    EXPECT_EQ(outcome.toast, "");
     EXPECT_TRUE(b.drawnNames().empty());
 }
 
@@ -183,9 +186,13 @@ TEST(RouteAcrossFloors, TargetOnFloorOneFromAnotherFloorIsRefused) {
     Building b(kCross3, crossFloor2(8), kCross3);
     b.standAt(3, 0, 0);
     target(1, "T3");
-    platform::LogCapture log;
-    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true);
-    EXPECT_TRUE(log.contains("toast: 路径规划失败"));
+    std::vector<std::string> shown;
+    routelinks::setToastSink([&](const std::string& text) { shown.push_back(text); });
+    RouteOutcome outcome = RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true);
+    routelinks::setToastSink(nullptr);
+    EXPECT_EQ(outcome.failure, RouteFailure::Unreachable);
+    EXPECT_EQ(outcome.toast, "路径规划失败");
+    EXPECT_EQ(shown, (std::vector<std::string>{"路径规划失败"}));
     EXPECT_TRUE(b.drawnNames().empty());
 }
 
@@ -193,17 +200,18 @@ TEST(RouteAcrossFloors, NoLinkBetweenTheFloorsIsNoRoute) {
     Building b({}, kFloor2, kCross3);
     b.standAt(2, 0, 0);
     target(3, "T3");
-    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true);
+    EXPECT_EQ(RoadNodeUtil::DrawLine("T3", LocalState::Place, "", false, true, true).failure,
+              RouteFailure::Unreachable);
     EXPECT_TRUE(b.drawnNames().empty());
     RoadNode* link = nullptr;
     EXPECT_EQ(RoadNodeUtil::getTragetName(2, 3, LocalState::Place, link), "");
     EXPECT_EQ(link, nullptr);
     // A shelf code on no floor: no route and no message.
-    platform::LogCapture log;
     target(-1, "T3");
-    RoadNodeUtil::DrawLine("T3", LocalState::Place, "", true, true, true);
+    RouteOutcome onNoFloor = RoadNodeUtil::DrawLine("T3", LocalState::Place, "", true, true, true);
     EXPECT_TRUE(b.drawnNames().empty());
-    EXPECT_FALSE(log.contains("toast"));
+    EXPECT_FALSE(onNoFloor.drawn());
+    EXPECT_EQ(onNoFloor.toast, "");
 }
 
 TEST(RouteAcrossFloors, LaterStairsWinAtAnEqualDistance) {
@@ -282,10 +290,59 @@ TEST(RouteDrawing, FollowingCountsTheRemainingLengthAndArrives) {
     marker->transform().setLocalPosition({0, 0, 0});
     b.floors->step();
     EXPECT_EQ(MapUtil::getdisInfo().dis, 30);
+    int arrivals = 0;
+    manager->arrivedAtTarget.AddListener([&] { ++arrivals; });
     marker->transform().setLocalPosition({3.7f, 0, 0});
     b.floors->step();
     EXPECT_TRUE(manager->arrived());
     EXPECT_FALSE(manager->ShowIng());
+    b.floors->step();  // following has stopped: arrival is told once
+    EXPECT_EQ(arrivals, 1);
+}
+
+// Every request tells the route manager's listeners what it did, the same outcome it returns.
+TEST(RouteOutcomes, ListenersHearEachRequestsOutcome) {
+    Building b({}, kFloor2, {});
+    b.standAt(2, 0, 0);
+    std::vector<RouteOutcome> heard;
+    DrawLineManager::I()->routePlanned.AddListener([&](const RouteOutcome& o) { heard.push_back(o); });
+    target(2, "C");
+    RouteOutcome drawn = RoadNodeUtil::DrawLine(RouteRequest{"C", LocalState::Place, "", false, true, true});
+    target(2, "X");
+    RouteOutcome refused = RoadNodeUtil::DrawLine(RouteRequest{"X", LocalState::Place, "", false, true, true});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(drawn.drawn());
+    EXPECT_EQ(drawn.floor, 2);
+    EXPECT_EQ(drawn.kind, LocalState::Place);
+    ASSERT_EQ(drawn.piece.size(), 3u);
+    EXPECT_EQ(drawn.piece.back()->gameObject().name(), "C");
+    EXPECT_EQ(heard[0].piece, drawn.piece);
+    EXPECT_EQ(heard[1].failure, RouteFailure::Unreachable);
+    EXPECT_EQ(heard[1].toast, refused.toast);
+}
+
+// The failures that are not about the graph: no target, no marker shown, a start not on the floor, a
+// planned node whose object is gone.
+TEST(RouteOutcomes, EachFailureHasItsKind) {
+    Building b({}, kFloor2, {});
+    EXPECT_EQ(RoadNodeUtil::DrawLine(RouteRequest{"C"}).failure, RouteFailure::UnknownTarget);
+    target(2, "C");
+    // No floor model is shown, so no marker stands anywhere.
+    for (int f = 1; f <= 3; ++f)
+        b.floors->model(f)->setActive(false);
+    MapUtil::nowFloor = 5;
+    EXPECT_EQ(RoadNodeUtil::DrawLine(RouteRequest{"C"}).failure, RouteFailure::NoPosition);
+
+    b.standAt(2, 0, 0);
+    RouteOutcome noStart = RoadNodeUtil::DrawLine(RouteRequest{"C", LocalState::Place, "NOPE"});
+    EXPECT_EQ(noStart.failure, RouteFailure::NoStartNode);
+    EXPECT_NE(noStart.detail.find("route to \"C\""), std::string::npos) << noStart.detail;
+
+    RoadNodeUtil::getTfByName("B", 2)->gameObject().setName("B-renamed");
+    RouteOutcome lost = RoadNodeUtil::DrawLine(RouteRequest{"C"});
+    EXPECT_EQ(lost.failure, RouteFailure::MissingTransform);
+    EXPECT_EQ(lost.toast, RoadNodeUtil::kPlanFailed);
+    EXPECT_STREQ(routeFailureName(lost.failure), "missing transform");
 }
 
 TEST(RouteDrawing, SnappingWorksOnTheDrawnPiece) {

@@ -2,6 +2,7 @@
 
 #include "map/MapUtil.h"
 #include "route/DrawLineManager.h"
+#include "route/PostionCompare.h"
 #include "scene/floor/FloorModel.h"
 
 FloorScene::FloorScene(engine::Scene& scene, const std::filesystem::path& folder) : scene_(scene) {
@@ -37,6 +38,15 @@ void FloorScene::populateAll(int floor) {
 
 void FloorScene::step(double seconds) {
     scene_.tick(seconds);
+}
+
+std::vector<std::string> FloorScene::populationFaults() const {
+    std::vector<std::string> faults;
+    for (const auto& [f, model] : models_) {
+        if (PostionCompare* com = floorCompare(*model))
+            faults.insert(faults.end(), com->populationFaults.begin(), com->populationFaults.end());
+    }
+    return faults;
 }
 
 engine::GameObject* FloorScene::model(int floor) const {

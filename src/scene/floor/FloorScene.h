@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -26,6 +28,8 @@ public:
     bool show(int floor);
     // Shows every floor once (each is populated), then `floor`.
     void populateAll(int floor = 1);
+    // The faults the floors met while populating (each also logged), floor by floor.
+    std::vector<std::string> populationFaults() const;
     // Runs one frame of the scene.
     void step(double seconds = 1.0 / 60);
 

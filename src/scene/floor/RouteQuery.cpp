@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "map/MapUtil.h"
-#include "platform/Log.h"
 #include "positioning/PlayerControll.h"
 #include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
@@ -12,10 +11,10 @@
 
 namespace {
 
-RoutePieceInfo drawnPiece(int floor) {
+RoutePieceInfo drawnPiece(int floor, const RouteOutcome& outcome) {
     RoutePieceInfo piece;
     piece.floor = floor;
-    for (engine::Transform* t : DrawLineManager::I()->roadTransforms()) {
+    for (engine::Transform* t : outcome.piece) {
         piece.nodes.push_back(t->gameObject().name());
         piece.points.push_back(t->localPosition());
     }
@@ -28,28 +27,19 @@ RoutePieceInfo drawnPiece(int floor) {
     return piece;
 }
 
-std::string toastIn(const platform::LogCapture& log) {
-    for (const auto& [level, line] : log.lines()) {
-        if (line.rfind("toast: ", 0) == 0)
-            return line.substr(7);
-    }
-    return "";
-}
-
-std::string lastError(const platform::LogCapture& log) {
-    std::string text;
-    for (const auto& [level, line] : log.lines()) {
-        if (level == platform::LogLevel::Error)
-            text = line;
-    }
-    return text;
-}
-
-RouteAnswer failed(std::string error, const platform::LogCapture& log) {
+RouteAnswer failed(RouteFailure failure, std::string error) {
     RouteAnswer answer;
-    answer.toast = toastIn(log);
-    std::string logged = lastError(log);
-    answer.error = logged.empty() ? std::move(error) : error + " (" + logged + ")";
+    answer.failure = failure;
+    answer.error = std::move(error);
+    return answer;
+}
+
+// A request that drew nothing: its failure and toast, and the planner's refusal beside the error.
+RouteAnswer failed(const RouteOutcome& outcome, std::string error) {
+    RouteAnswer answer = failed(outcome.failure, std::move(error));
+    answer.toast = outcome.toast;
+    if (!outcome.detail.empty())
+        answer.error += " (" + outcome.detail + ")";
     return answer;
 }
 
@@ -58,13 +48,12 @@ RouteAnswer failed(std::string error, const platform::LogCapture& log) {
 RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const std::string& key,
                       LocalState prefer) {
     if (!scene.model(floor) || RoadNodeUtil::nodes(floor).empty()) {
-        return failed("floor " + std::to_string(floor) + " has no road nodes", platform::LogCapture{});
+        return failed(RouteFailure::NoStartNode, "floor " + std::to_string(floor) + " has no road nodes");
     }
     const int targetFloor = RoadNodeUtil::getBookFloor(key);
     if (targetFloor < 0)
-        return failed("no road node answers to \"" + key + "\"", platform::LogCapture{});
+        return failed(RouteFailure::UnknownTarget, "no road node answers to \"" + key + "\"");
 
-    platform::LogCapture log;
     RoadNodeUtil::Clear();
     DrawLineManager::I()->End();
     DrawLineManager::I()->setRoads({});
@@ -75,16 +64,17 @@ RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const st
     if (!RoadNodeUtil::GetRoadNode()) {
         std::ostringstream where;
         where << "no road node within 3.0 scene units of " << at.x << "," << at.y << " on floor " << floor;
-        return failed(where.str(), log);
+        return failed(RouteFailure::NoStartNode, where.str());
     }
     RoadNodeUtil::navJson = NavJson{targetFloor, key};
     const bool isBook = !MapUtil::getBookName(key).empty();
-    RoadNodeUtil::DrawLine(key, prefer, "", isBook, false, false);
-    if (DrawLineManager::I()->roadTransforms().empty())
-        return failed("no route to \"" + key + "\"", log);
+    RouteRequest request{key, prefer, "", isBook, false, false};
+    RouteOutcome outcome = RoadNodeUtil::DrawLine(request);
+    if (!outcome.drawn())
+        return failed(outcome, "no route to \"" + key + "\"");
 
     RouteAnswer answer;
-    answer.pieces.push_back(drawnPiece(floor));
+    answer.pieces.push_back(drawnPiece(floor, outcome));
     if (targetFloor != floor) {
         answer.link = RoadNodeUtil::stateIdx == 0 ? "stairs" : "elevator";
         // The visitor arrives on the target floor: its piece starts at the arrival node.
@@ -94,15 +84,14 @@ RouteAnswer planRoute(FloorScene& scene, int floor, engine::Vector3 at, const st
         scene.show(targetFloor);
         RoadNodeUtil::navJson = NavJson{targetFloor, finalKey};
         DrawLineManager::I()->setRoads({});
-        RoadNodeUtil::DrawLine(finalKey, LocalState::Place, arrival, isBook, true, false);
-        if (DrawLineManager::I()->roadTransforms().empty()) {
-            return failed("no route on floor " + std::to_string(targetFloor) + " from \"" + arrival +
-                              "\" to \"" + finalKey + "\"",
-                          log);
+        RouteRequest onTarget{finalKey, LocalState::Place, arrival, isBook, true, false};
+        RouteOutcome second = RoadNodeUtil::DrawLine(onTarget);
+        if (!second.drawn()) {
+            return failed(second, "no route on floor " + std::to_string(targetFloor) + " from \"" + arrival +
+                                      "\" to \"" + finalKey + "\"");
         }
-        answer.pieces.push_back(drawnPiece(targetFloor));
+        answer.pieces.push_back(drawnPiece(targetFloor, second));
     }
     answer.ok = true;
-    answer.toast = toastIn(log);
     return answer;
 }

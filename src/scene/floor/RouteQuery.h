@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "map/MapEnums.h"
 #include "route/LineJson.h"
+#include "route/RouteOutcome.h"
 #include "scene/floor/FloorScene.h"
 
 // One floor's piece of a planned route, as drawn.
@@ -20,7 +21,8 @@ struct RoutePieceInfo {
 // A route asked for without a screen, or why there is none.
 struct RouteAnswer {
     bool ok = false;
-    std::string error;  // what went wrong, for a person
+    RouteFailure failure = RouteFailure::None;  // why there is no route
+    std::string error;                          // what went wrong, for a person
     std::string toast;  // the toast the app would show, if any
     std::string link;   // "stairs", "elevator", or "" on one floor
     std::vector<RoutePieceInfo> pieces;

@@ -1,6 +1,7 @@
 #include "scene/ui/AppUi.h"
 
 #include "engine/Scene.h"
+#include "route/RouteLinks.h"
 #include "scene/ui/Widgets.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Layout.h"
@@ -89,6 +90,11 @@ AppUi buildAppUi(std::vector<UI::Template> templates) {
     engine::GameObject* toasts = fullObject("TotalViewMgr", canvas);
     ui.toasts = toasts->addComponent<TotalViewMgr>();
     ui.toasts->mObjItem = engine::Template(buildToastItem);
+    // Route building's toasts (a route that cannot be planned) show on this overlay.
+    routelinks::setToastSink([](const std::string& text) {
+        if (TotalViewMgr* overlay = TotalViewMgr::I())
+            overlay->ShowTotal(text);
+    });
 
     ui.manager = ui.canvas->addComponent<UI::UIManager>();
     ui.manager->templates = std::move(templates);
