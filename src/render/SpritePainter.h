@@ -1,13 +1,13 @@
 #pragma once
 
+#include <SDL2/SDL_render.h>
+
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/Color.h"
 #include "toolkit/Sprite.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace render {
 
@@ -24,6 +24,10 @@ struct QuadDraw {
 
 // Draws pictures and plain quads; each sprite's texture is made once from its pixels and dropped
 // when the sprite has not been drawn for a while.
+//
+// Draws are gathered and sent in order: plain quads as rectangle fills (opaque ones without
+// blending), consecutive pictures of one texture as one geometry call. Call `flush` before
+// drawing on the renderer by other means or changing its clip.
 class SpritePainter {
 public:
     explicit SpritePainter(SDL_Renderer* renderer);
@@ -34,22 +38,41 @@ public:
     // Draws the sprite's covered part stretched over the quad, tinted by the quad's colour; a
     // sprite of none fills the quad with the colour.
     void draw(const QuadDraw& quad, const toolkit::Sprite* sprite);
+    // Sends what is gathered to the renderer.
+    void flush();
+    // Flushes, then drops textures not drawn for `kKeepFrames` frames; call once after each frame.
     void endFrame();
     size_t cachedTextures() const { return textures_.size(); }
     // The sprite's texture, made on first use and kept while it is drawn.
     SDL_Texture* textureOf(const toolkit::Sprite& sprite);
+    // Renderer calls the gathered draws took so far (fills, geometry and copies).
+    uint64_t calls() const { return calls_; }
 
     static constexpr uint64_t kKeepFrames = 300;
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel fully opaque
         uint64_t lastFrame = 0;
     };
+    Entry* entryOf(const toolkit::Sprite& sprite);
+    void fill(const QuadDraw& quad);
+
     SDL_Renderer* renderer_;
-    SDL_Texture* white_ = nullptr;
     std::unordered_map<uint64_t, Entry> textures_;
     uint64_t frame_ = 0;
+    uint64_t calls_ = 0;
+
+    // What is gathered: rectangles of one colour, or quads of one texture.
+    enum class Pending { None, Fills, Pictures };
+    Pending pending_ = Pending::None;
+    toolkit::Color fillColor_;
+    std::vector<SDL_FRect> fills_;
+    Entry* picture_ = nullptr;
+    bool picturesOpaque_ = true;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace render

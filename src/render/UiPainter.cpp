@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Scene.h"
 #include "render/Display.h"
@@ -34,17 +35,23 @@ ScreenBox screenBox(const engine::RectTransform& rt) {
     return {centre.x - width / 2, screenCentreY - height / 2, width, height, angle};
 }
 
-void setClip(SDL_Renderer* renderer, const toolkit::ClipRect& clip) {
+// The clip of a mask on the design surface, whole pixels covering it; none when unbounded.
+std::optional<SDL_Rect> screenClip(const toolkit::ClipRect& clip) {
     if (clip.unbounded()) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return;
+        return std::nullopt;
     }
     const int x0 = static_cast<int>(std::floor(clip.minX));
     const int x1 = static_cast<int>(std::ceil(clip.maxX));
     const int y0 = static_cast<int>(std::floor(static_cast<float>(kDesignHeight) - clip.maxY));
     const int y1 = static_cast<int>(std::ceil(static_cast<float>(kDesignHeight) - clip.minY));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer, &r);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
 }
 
 uint8_t faded(uint8_t a, float alpha) {
@@ -92,7 +99,9 @@ void UiPainter::paint(const engine::Scene& scene) {
     drawn_ = 0;
     toolkit::LayoutRebuilder::RebuildScene(scene);
     const toolkit::UiRegistry& registry = toolkit::UiRegistry::of(scene);
-    toolkit::forEachCanvasObject(scene, [this, &registry](const toolkit::CanvasVisit& v) {
+    std::optional<SDL_Rect> currentClip;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    toolkit::forEachCanvasObject(scene, [this, &registry, &currentClip](const toolkit::CanvasVisit& v) {
         if (v.clip.empty()) {
             return false;  // masked away entirely
         }
@@ -105,7 +114,13 @@ void UiPainter::paint(const engine::Scene& scene) {
         }
         const auto* rt = static_cast<const engine::RectTransform*>(&v.object->transform());
         const ScreenBox box = screenBox(*rt);
-        setClip(renderer_, v.clip);
+        // Gathered quads are drawn under the clip they were gathered with.
+        const std::optional<SDL_Rect> clip = screenClip(v.clip);
+        if (!sameClip(clip, currentClip)) {
+            sprites_.flush();
+            SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+            currentClip = clip;
+        }
         for (toolkit::Graphic* graphic : *graphics) {
             // A widget held down shows its pressed tint on its target graphic.
             toolkit::Color color = graphic->color * graphic->stateTint;
@@ -123,6 +138,7 @@ void UiPainter::paint(const engine::Scene& scene) {
                     label.height = box.height;
                     label.angle = box.angle;
                     label.alpha = faded(255, v.alpha);
+                    sprites_.flush();  // what lies under the label
                     text_.draw(label);
                     drawCaret(*text, box, v.alpha);
                     break;
@@ -156,6 +172,7 @@ void UiPainter::paint(const engine::Scene& scene) {
         }
         return true;
     });
+    sprites_.flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -85,6 +85,7 @@ TEST(Display, HeadlessFrameIsDrawnAndSaved) {
     }
     auto picture = toolkit::Sprite::fromPixels(2, 2, twoRows);
     sprites.draw(QuadDraw{200, 200, 100, 100, 0, toolkit::colors::white}, picture.get());
+    sprites.flush();
     display.present();
     const auto px = display.readPixels();
     EXPECT_EQ(at(px, 50, 30).r, 255);
@@ -169,6 +170,7 @@ TEST(Display, WindowIsScaledFromTheDesignSurface) {
     display->clear(255, 255, 255);
     SpritePainter sprites(display->renderer());
     sprites.draw(QuadDraw{0, 0, 375, 667, 0, toolkit::Color{255, 0, 0, 255}}, nullptr);
+    sprites.flush();
     // The window shows the whole design surface: its centre pixel is the design centre.
     const engine::Vector2 centre = display->windowToDesign(210, 375);
     EXPECT_NEAR(centre.x, 375, 2);

@@ -164,3 +164,34 @@ TEST_F(PaintFixture, OpenDropdownListCoversWhatIsBelowIt) {
     EXPECT_EQ(drop->value(), 1);
     EXPECT_FALSE(drop->isExpanded());
 }
+
+// Quads of one colour are drawn together; a mask's clip and the drawing order still hold for
+// each of them.
+TEST_F(PaintFixture, SameColouredQuadsKeepTheirOwnClipAndOrder) {
+    const toolkit::Color red{255, 0, 0, 255};
+    // Red inside a mask that pokes out, then an unmasked red right of it, then the same again
+    // with the masked one last.
+    GameObject* view = at("View", 100, 100, 100, 100);
+    view->addComponent<toolkit::RectMask2D>();
+    image(at("Inside", 0, 0, 300, 20, &view->transform()), red);
+    image(at("Outside", 300, 100, 50, 100), red);
+    image(at("Before", 300, 300, 50, 100), red);
+    GameObject* lower = at("Lower", 100, 300, 100, 100);
+    lower->addComponent<toolkit::RectMask2D>();
+    image(at("Inside", 0, 0, 300, 20, &lower->transform()), red);
+    // A green bar over both reds of the lower row, then red over the green's left half.
+    image(at("Green", 120, 340, 230, 20), {0, 255, 0, 255});
+    image(at("Over", 120, 340, 100, 20), red);
+    draw();
+
+    EXPECT_TRUE(isRed(pixel(150, 150)));
+    EXPECT_FALSE(isRed(pixel(90, 150)));   // clipped by the upper mask
+    EXPECT_FALSE(isRed(pixel(210, 150)));  // clipped by the upper mask
+    EXPECT_TRUE(isRed(pixel(320, 150)));   // the unmasked one is whole
+    EXPECT_FALSE(isRed(pixel(90, 350)));   // clipped by the lower mask
+    EXPECT_TRUE(isRed(pixel(320, 310)));
+    EXPECT_TRUE(isRed(pixel(150, 350)));  // red over green
+    const Rgb green = pixel(300, 350);    // green over the red drawn before it
+    EXPECT_EQ(green.g, 255);
+    EXPECT_EQ(green.r, 0);
+}
