@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "render/TextureCache.h"
 #include "toolkit/Font.h"
@@ -13,20 +14,28 @@ namespace render {
 
 namespace {
 
-std::string cacheKey(const TextDraw& label) {
-    const toolkit::TextStyle& s = label.style;
-    std::string key;
-    key.reserve(label.text.size() + s.family.size() + 48);
-    key += label.text;
-    key += '\x1f';
-    key += s.family;
-    key += '\x1f';
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%d|%02x%02x%02x%02x|%d|%d|%d|%g|%d|%g|%g", s.size, s.color.r, s.color.g,
-                  s.color.b, s.color.a, static_cast<int>(s.align), static_cast<int>(s.valign), s.wrap ? 1 : 0,
-                  s.lineSpacing, label.richText ? 1 : 0, label.width, label.height);
-    key += buf;
-    return key;
+// A label's key fields, read alike from a stored key and from a draw.
+template <class Label>
+size_t hashOf(const Label& l) {
+    const toolkit::TextStyle& s = l.style;
+    size_t h = std::hash<std::string_view>{}(l.text);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string_view>{}(s.family));
+    mix(static_cast<size_t>(s.size));
+    mix(static_cast<size_t>(s.color.r) | s.color.g << 8 | s.color.b << 16 |
+        static_cast<size_t>(s.color.a) << 24);
+    mix(static_cast<size_t>(s.align) | static_cast<size_t>(s.valign) << 4 | (s.wrap ? 1u : 0u) << 8 |
+        (l.richText ? 1u : 0u) << 9);
+    mix(std::hash<float>{}(s.lineSpacing));
+    mix(std::hash<float>{}(l.width));
+    mix(std::hash<float>{}(l.height));
+    return h;
+}
+
+template <class A, class B>
+bool sameLabel(const A& a, const B& b) {
+    return a.text == b.text && a.richText == b.richText && a.style == b.style && a.width == b.width &&
+           a.height == b.height;
 }
 
 // Copies a glyph's pixels where they are more opaque than what is there: glyphs that overlap
@@ -48,9 +57,11 @@ void composite(SDL_Surface* glyph, SDL_Surface* target, int left, int top) {
             if (tx < 0 || tx >= target->w) {
                 continue;
             }
-            // Both surfaces are ARGB8888: alpha in the top byte.
-            if ((src[gx] >> 24) > (dst[tx] >> 24)) {
-                dst[tx] = src[gx];
+            // Glyphs are ARGB8888, the label RGBA32 like the frame (so it draws by the fast
+            // blender): alpha in the top byte of both, red and blue swapped.
+            const uint32_t p = src[gx];
+            if ((p >> 24) > (dst[tx] >> 24)) {
+                dst[tx] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
             }
         }
     }
@@ -59,6 +70,22 @@ void composite(SDL_Surface* glyph, SDL_Surface* target, int left, int top) {
 }
 
 }  // namespace
+
+size_t TextPainter::KeyHash::operator()(const Key& k) const {
+    return hashOf(k);
+}
+
+size_t TextPainter::KeyHash::operator()(const TextDraw& d) const {
+    return hashOf(d);
+}
+
+bool TextPainter::KeyEqual::operator()(const Key& a, const Key& b) const {
+    return sameLabel(a, b);
+}
+
+bool TextPainter::KeyEqual::operator()(const Key& a, const TextDraw& b) const {
+    return sameLabel(a, b);
+}
 
 TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -102,7 +129,7 @@ TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         return entry;
     }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (canvas == nullptr) {
         return entry;
     }
@@ -167,10 +194,12 @@ void TextPainter::draw(const TextDraw& label) {
         SDL_DestroyTexture(entry.texture);
         return;
     }
-    const std::string key = cacheKey(label);
-    auto it = cache_.find(key);
+    auto it = cache_.find(label);
     if (it == cache_.end()) {
-        it = cache_.emplace(key, rasterise(label)).first;
+        it = cache_
+                 .emplace(Key{label.text, label.richText, label.style, label.width, label.height},
+                          rasterise(label))
+                 .first;
     }
     it->second.lastFrame = frame_;
     blit(it->second, label);

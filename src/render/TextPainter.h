@@ -45,6 +45,25 @@ public:
     static constexpr uint64_t kKeepFrames = 120;
 
 private:
+    // What a finished label depends on; looked up with the draw itself, so a steady label costs a
+    // hash and a comparison, not a key built per frame.
+    struct Key {
+        std::string text;
+        bool richText = true;
+        toolkit::TextStyle style;
+        float width = 0, height = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const Key& k) const;
+        size_t operator()(const TextDraw& d) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const;
+        bool operator()(const Key& a, const TextDraw& b) const;
+        bool operator()(const TextDraw& a, const Key& b) const { return (*this)(b, a); }
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         float offsetX = 0, offsetY = 0;  // texture's top-left corner relative to the box
@@ -55,7 +74,7 @@ private:
     void blit(const Entry& entry, const TextDraw& label) const;
 
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, Entry> cache_;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> cache_;
     bool caching_ = true;
     uint64_t frame_ = 0;
     mutable uint64_t rasterised_ = 0;
