@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/RunState.h"
 #include "map/Calibration.h"
 #include "platform/FileText.h"
 #include "platform/JsonRecord.h"
@@ -17,6 +18,7 @@ struct NameHash {
 using NameIndex = std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>>;
 std::map<int, NameIndex> gNameIndex;
 std::optional<std::filesystem::path> gMapFolder;
+const bool kForgetsWithTheRun = engine::addRunStateReset(&MapUtil::reset);
 
 template <class T>
 const std::vector<T>& floorList(const std::map<int, std::vector<T>>& dic, int floor) {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/RunState.h"
 #include "platform/HttpUrl.h"
 #include "platform/Log.h"
 
@@ -12,6 +13,8 @@
 #endif
 
 namespace {
+
+const bool kForgetsWithTheRun = engine::addRunStateReset(&UrlUtil::reset);
 
 struct Table {
     std::string header;

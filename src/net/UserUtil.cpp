@@ -1,5 +1,6 @@
 #include "net/UserUtil.h"
 
+#include "engine/RunState.h"
 #include "net/HttpRequest.h"
 #include "net/UrlUtil.h"
 
@@ -24,6 +25,10 @@ void UserUtil::RequestUserInfo(engine::Component* host) {
                               user = platform::readJson<UserResp>(text).data;
                           });
 }
+
+namespace {
+const bool kForgetsWithTheRun = engine::addRunStateReset(&UserUtil::reset);
+}  // namespace
 
 void UserUtil::reset() {
     UID = 0;

@@ -1,34 +1,21 @@
 #include "positioning/PlayerControll.h"
 
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "engine/Scene.h"
+#include "engine/SceneInstance.h"
 #include "map/Calibration.h"
 
 namespace {
-
-// The floor model is the object three levels above the marker.
-engine::GameObject* floorModelOf(const PlayerControll& marker) {
-    engine::GameObject* g = &marker.gameObject();
-    for (int up = 0; up < 3 && g; ++up)
-        g = g->parent();
-    return g;
-}
-
+const bool kForgetsWithTheRun = engine::addRunStateReset(&PlayerControll::resetForTests);
 }  // namespace
 
 bool PlayerControll::floorModelActive() const {
-    engine::GameObject* model = floorModelOf(*this);
-    return model && model->activeInHierarchy();
+    return floorModel && floorModel->activeInHierarchy();
 }
 
 PlayerControll* PlayerControll::I() {
-    for (PlayerControll* marker : All()) {
-        if (marker->floorModelActive()) {
-            cached_ = marker;
-            return marker;
-        }
-    }
-    return cached_.get();
+    return engine::shownInstance(cached_, All(), [](const PlayerControll& m) { return m.floorModelActive(); });
 }
 
 PlayerControll::PlayerControll() {

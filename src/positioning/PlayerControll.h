@@ -14,8 +14,8 @@ class PostionCompare;
 
 // The visitor's marker on one floor model, with that floor's route start and end pins.
 //
-// Each floor model carries one marker three levels below the model's root (model / pan root / map root /
-// marker); the map root carries the floor's PostionCompare.
+// Each floor model carries one marker (model / pan root / map root / marker); the map root carries the
+// floor's PostionCompare, and the floor builder gives the marker its model.
 class PlayerControll : public engine::Component {
 public:
     PlayerControll();
@@ -43,6 +43,7 @@ public:
 
     // Scene settings.
     int floor = 0;
+    engine::Handle<engine::GameObject> floorModel;  // the floor model's root, activated to show the floor
     engine::Handle<PostionCompare> postionCom;
     engine::Handle<engine::Transform> mTfStart;
     engine::Handle<engine::Transform> mTfEnd;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/SceneInstance.h"
 #include "map/MapUtil.h"
 #include "positioning/PlayerControll.h"
 #include "route/PostionCompare.h"
@@ -13,11 +14,7 @@ constexpr float kPassedReach = 0.2f;
 }  // namespace
 
 DrawLineManager* DrawLineManager::I() {
-    if (!cached_) {
-        if (engine::Scene* scene = engine::Scene::current())
-            cached_ = scene->findObjectOfType<DrawLineManager>(true);
-    }
-    return cached_.get();
+    return engine::sceneInstance(cached_);
 }
 
 void DrawLineManager::Awake() {

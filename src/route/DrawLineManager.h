@@ -14,7 +14,7 @@
 // (passed points, arrival, the end of a floor's part) and removes the drawn lines.
 class DrawLineManager : public engine::Component {
 public:
-    // The single manager of the scene, or none.
+    // The single live manager of the current scene, or none.
     static DrawLineManager* I();
 
     // The current piece, in walking order.

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "map/MapUtil.h"
 #include "map/MathTool.h"
 #include "positioning/PlayerControll.h"
@@ -15,9 +16,20 @@ namespace {
 struct FloorNodes {
     int floor = 0;
     std::vector<engine::Handle<RoadNode>> nodes;
-    std::unordered_map<std::string, size_t> byName;  // first node of each id
+    std::unordered_map<std::string, size_t> byName;       // first node of each id
+    std::unordered_map<const RoadNode*, size_t> byNode;  // each node's index, for the once-only check
     bool graphStale = true;
     NavigationUtil::Graph graph;
+
+    // Indexes the list again after dead nodes left it.
+    void reindex() {
+        byName.clear();
+        byNode.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            byName.emplace(nodes[i]->strNodeName(), i);
+            byNode.emplace(nodes[i].get(), i);
+        }
+    }
 };
 
 std::vector<FloorNodes>& registry() {
@@ -33,6 +45,8 @@ FloorNodes* floorNodes(int floor) {
     return nullptr;
 }
 
+const bool kForgetsWithTheRun = engine::addRunStateReset(&RoadNodeUtil::reset);
+
 constexpr float kStartReach = 3.0f;
 constexpr float kCandidateReach = 500.0f;
 
@@ -41,12 +55,15 @@ constexpr float kCandidateReach = 500.0f;
 void RoadNodeUtil::registerNode(RoadNode* node) {
     FloorNodes* f = floorNodes(node->Floor());
     if (!f) {
-        registry().push_back(FloorNodes{node->Floor(), {}, {}, true, {}});
+        registry().push_back(FloorNodes{node->Floor(), {}, {}, {}, true, {}});
         f = &registry().back();
     }
-    for (const auto& h : f->nodes) {
-        if (h.get() == node)
+    // A hit counts only while that entry still holds this node: a new node may reuse a dead one's address.
+    auto [it, added] = f->byNode.try_emplace(node, f->nodes.size());
+    if (!added) {
+        if (f->nodes[it->second].get() == node)
             return;
+        it->second = f->nodes.size();
     }
     f->byName.emplace(node->strNodeName(), f->nodes.size());
     f->nodes.emplace_back(node);
@@ -89,9 +106,7 @@ const NavigationUtil::Graph& RoadNodeUtil::graph(int floor) {
     if (f->graphStale || lost) {
         if (lost) {
             std::erase_if(f->nodes, [](const auto& h) { return !h; });
-            f->byName.clear();
-            for (size_t i = 0; i < f->nodes.size(); ++i)
-                f->byName.emplace(f->nodes[i]->strNodeName(), i);
+            f->reindex();
         }
         f->graph = NavigationUtil::Graph(nodeList(floor));
         f->graphStale = false;

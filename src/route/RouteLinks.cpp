@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "platform/Log.h"
 #include "positioning/PlayerControll.h"
 
@@ -10,6 +11,7 @@ namespace routelinks {
 
 namespace {
 ToastSink gToastSink;
+const bool kForgetsWithTheRun = engine::addRunStateReset([] { gToastSink = nullptr; });
 }  // namespace
 
 void setToastSink(ToastSink sink) {
@@ -30,11 +32,8 @@ int displayedFloor() {
 
 void displayFloor(int floor) {
     for (PlayerControll* marker : PlayerControll::All()) {
-        engine::GameObject* model = &marker->gameObject();
-        for (int up = 0; up < 3 && model; ++up)
-            model = model->parent();
-        if (model)
-            model->setActive(marker->floor == floor);
+        if (marker->floorModel)
+            marker->floorModel->setActive(marker->floor == floor);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "ui/LoadingMgr.h"
 
 #include "engine/Easing.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 LoadingMgr* LoadingMgr::I() {
     static engine::Handle<LoadingMgr> cache;
-    return ui::sceneInstance(cache);
+    return engine::sceneInstance(cache);
 }
 
 void LoadingMgr::Show(bool bLock) {

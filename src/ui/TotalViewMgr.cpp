@@ -4,11 +4,11 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "platform/Log.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 TotalViewMgr* TotalViewMgr::I() {
     static engine::Handle<TotalViewMgr> cache;
-    return ui::sceneInstance(cache);
+    return engine::sceneInstance(cache);
 }
 
 void TotalViewMgr::ShowTotal(const std::string& text) {

@@ -3,7 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 namespace orvane::tessalyframe::UI {
 
@@ -50,7 +50,7 @@ void forEachWindow(std::map<std::string, engine::Handle<engine::GameObject>>& wi
 
 UIManager* UIManager::I() {
     static engine::Handle<UIManager> cache;
-    return ui::sceneInstance(cache);
+    return engine::sceneInstance(cache);
 }
 
 void UIManager::Init() {
@@ -189,7 +189,7 @@ bool UIManager::takesBackPress(const AndroidButton* window) {
         backFrame_ = frame;
         backChosen_.reset();
         for (AndroidButton* b : scene().findObjectsOfType<AndroidButton>(false)) {
-            if (b->isActiveAndEnabled() && ui::isLive(b)) {
+            if (b->isActiveAndEnabled() && engine::isLive(b)) {
                 backChosen_ = b;  // later in drawing order is drawn on top
             }
         }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "platform/Log.h"
@@ -79,6 +82,20 @@ TEST(SceneMessages, PostedFromAnotherThreadArriveAtTheNextFrame) {
     ASSERT_EQ(bridge->got.size(), 100u);
     EXPECT_EQ(bridge->got.front(), "0");
     EXPECT_EQ(bridge->got.back(), "99");
+}
+
+// Resets run in the order they were added, and the current scene is forgotten after them.
+TEST(RunState, ResetsRunInOrderThenTheSceneIsForgotten) {
+    // Shared, because added resets stay for the rest of the run.
+    auto order = std::make_shared<std::vector<int>>();
+    Scene scene;
+    Scene::setCurrent(&scene);
+    const Scene* expected = &scene;
+    engine::addRunStateReset([order, expected] { order->push_back(Scene::current() == expected ? 1 : -1); });
+    engine::addRunStateReset([order] { order->push_back(2); });
+    engine::resetRunState();
+    EXPECT_EQ(*order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Scene::current(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "main/Commands.h"
 #include "map/MapUtil.h"
@@ -30,10 +31,7 @@ struct CommandRun {
 };
 
 CommandRun shelfguide(std::vector<std::string> args) {
-    MapUtil::reset();
-    RoadNodeUtil::reset();
-    PlayerControll::resetForTests();
-    engine::Scene::resetCurrent();
+    engine::resetRunState();
     CLI::App cli{"shelfguide"};
     cli.require_subcommand(1);
     std::vector<commands::Command> all = {commands::addRoute(cli), commands::addMapCheck(cli),

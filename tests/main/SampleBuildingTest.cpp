@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "main/MapCheck.h"
 #include "map/MapUtil.h"
@@ -35,9 +36,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(kMap / "points_1.json"))
             GTEST_SKIP() << "no sample building in " << kMap;
-        MapUtil::reset();
-        RoadNodeUtil::reset();
-        PlayerControll::resetForTests();
+        engine::resetRunState();
         engine::Scene::setCurrent(&scene);
         floors = std::make_unique<FloorScene>(scene, kMap);
         floors->populateAll();
@@ -48,10 +47,7 @@ protected:
     void TearDown() override {
         floors.reset();
         scene.clear();
-        engine::Scene::resetCurrent();
-        MapUtil::reset();
-        RoadNodeUtil::reset();
-        PlayerControll::resetForTests();
+        engine::resetRunState();
     }
 
     RouteAnswer expectRoute(const std::string& key, int floor) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/RunState.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -37,10 +38,8 @@ public:
     }
     ~SceneFixture() {
         scene.clear();
-        engine::Scene::resetCurrent();
         HttpRequest::resetSettings();
-        UrlUtil::reset();
-        UserUtil::reset();
+        engine::resetRunState();
     }
 
     // A reply handler that records what it is given.

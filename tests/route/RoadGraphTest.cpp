@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/RunState.h"
 #include "map/Calibration.h"
 #include "map/MapUtil.h"
 #include "route/RoadGraph.h"
@@ -10,8 +11,8 @@ namespace {
 
 class RoadGraphTest : public testing::Test {
 protected:
-    void SetUp() override { MapUtil::reset(); }
-    void TearDown() override { MapUtil::reset(); }
+    void SetUp() override { engine::resetRunState(); }
+    void TearDown() override { engine::resetRunState(); }
 };
 
 // Map data units of 0.001 per scene unit on both axes, origin at the scene's origin.

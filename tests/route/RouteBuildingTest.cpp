@@ -412,4 +412,46 @@ TEST(RouteState, DuplicateNamesAreMarkedAndBothAnswer) {
     EXPECT_TRUE(nodes[1]->isThisNode("S12"));
 }
 
+// One call forgets the run: nodes, route state, map data, the toast sink, the marker, the scene.
+TEST(RouteState, ResetRunStateForgetsTheWholeRun) {
+    std::vector<std::string> shown;
+    {
+        Building b({}, kFloor2, {});
+        b.standAt(2, 0, 0);
+        target(2, "C");
+        ASSERT_TRUE(RoadNodeUtil::DrawLine(RouteRequest{"C"}).drawn());
+        routelinks::setToastSink([&](const std::string& text) { shown.push_back(text); });
+        engine::resetRunState();
+        EXPECT_EQ(engine::Scene::current(), nullptr);
+        EXPECT_TRUE(RoadNodeUtil::nodes(2).empty());
+        EXPECT_FALSE(RoadNodeUtil::navJson);
+        EXPECT_FALSE(RoadNodeUtil::isShowIng);
+        EXPECT_TRUE(MapUtil::getPointNodes(2).empty());
+        EXPECT_EQ(MapUtil::nowFloor, 0);
+        EXPECT_FALSE(Calibration::hasShared());
+        routelinks::showToast("t");
+        EXPECT_TRUE(shown.empty());
+    }
+}
+
+// A node registers once; a node destroyed leaves its floor and a node made later joins it.
+TEST(RoadRegistry, EachNodeOnceAndDeadNodesLeave) {
+    Building b({}, {{"A", 0, 0, {"B"}}, {"B", 1, 0, {"A"}}}, {});
+    RoadNode* a = RoadNodeUtil::nodes(2)[0];
+    RoadNodeUtil::registerNode(a);
+    EXPECT_EQ(RoadNodeUtil::nodes(2).size(), 2u);
+    a->gameObject().destroy();
+    b.floors->step();
+    EXPECT_EQ(RoadNodeUtil::graph(2).size(), 1u);
+    EXPECT_EQ(RoadNodeUtil::nodeByName("B", 2)->strNodeName(), "B");
+
+    engine::GameObject* c = engine::GameObject::create("C", &b.floors->model(2)->transform());
+    c->addComponent<RoadNode>()->Init(PointJson{"C", 0, 0, {"B"}, 2, 3, {}});
+    RoadNodeUtil::registerNode(c->getComponent<RoadNode>());
+    std::vector<RoadNode*> nodes = RoadNodeUtil::nodes(2);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[1]->strNodeName(), "C");
+    EXPECT_EQ(RoadNodeUtil::nodeByName("C", 2), nodes[1]);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "map/Calibration.h"
 #include "map/MapUtil.h"
@@ -63,10 +64,7 @@ public:
              const std::vector<std::vector<engine::Vector2>>& obstacles2 = {},
              const std::string& buttons2 = R"({"datas": []})",
              const std::string& labels2 = R"({"datas": []})") {
-        engine::Scene::resetCurrent();
-        MapUtil::reset();
-        RoadNodeUtil::reset();
-        PlayerControll::resetForTests();
+        engine::resetRunState();
         scene = std::make_unique<engine::Scene>();
         engine::Scene::setCurrent(scene.get());
         const std::string empty = R"({"datas": []})";
@@ -80,10 +78,7 @@ public:
     ~Building() {
         floors.reset();
         scene.reset();
-        engine::Scene::resetCurrent();
-        MapUtil::reset();
-        RoadNodeUtil::reset();
-        PlayerControll::resetForTests();
+        engine::resetRunState();
     }
 
     // Shows `floor` as the visitor's floor with the marker at (x, y).

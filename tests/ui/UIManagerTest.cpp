@@ -5,7 +5,7 @@
 #include "UiFixture.h"
 #include "platform/Log.h"
 #include "ui/NoNetWindow.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 using namespace uitest;
 
@@ -180,13 +180,13 @@ TEST_F(UiFixture, AccessorNeverReturnsAClosedWindow) {
     EXPECT_NE(UI::UIManager::I(), nullptr);
     manager().CreateWindow("NoNetWindow");
     static engine::Handle<NoNetWindow> cache;
-    EXPECT_NE(ui::sceneInstance(cache), nullptr);
+    EXPECT_NE(engine::sceneInstance(cache), nullptr);
     manager().CloseWindow("NoNetWindow");
-    EXPECT_EQ(ui::sceneInstance(cache), nullptr);  // before the deferred destroy
+    EXPECT_EQ(engine::sceneInstance(cache), nullptr);  // before the deferred destroy
     frames(1);
-    EXPECT_EQ(ui::sceneInstance(cache), nullptr);
+    EXPECT_EQ(engine::sceneInstance(cache), nullptr);
     manager().CreateWindow("NoNetWindow");
-    EXPECT_EQ(ui::sceneInstance(cache), manager().liveWindow("NoNetWindow")->getComponent<NoNetWindow>());
+    EXPECT_EQ(engine::sceneInstance(cache), manager().liveWindow("NoNetWindow")->getComponent<NoNetWindow>());
 }
 
 // Each scene picks its own back-key window: a press in a fresh scene, on the same frame number

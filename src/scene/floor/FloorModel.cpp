@@ -82,6 +82,7 @@ engine::GameObject* buildFloorModel(int floor, const CalibrationJson& calibratio
     engine::GameObject* player = engine::GameObject::create("Player", map);
     PlayerControll* marker = player->addComponent<PlayerControll>();
     marker->floor = floor;
+    marker->floorModel = model;
     marker->postionCom = com;
     marker->mTfStart = startPin;
     marker->mTfEnd = endPin;
