@@ -1,13 +1,15 @@
-// One full frame of a busy UI drawn headless (2,000 widgets, 200 of them texts): the app's path,
-// which keeps finished labels as textures, beside the same frame with every label rasterised
-// again, and beside the frame without its texts.
+// One full frame of a busy UI drawn headless at 750 x 1334 (2,000 widgets, 200 of them texts).
+// The app's path keeps finished labels as textures; beside it, the same frame with every label
+// rasterised again (no label cache), and with labels laid out again and drawn glyph by glyph
+// from cached glyph textures (the usual font-cache alternative). Every path's frame is checked
+// to have the app's pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "GlyphCacheText.h"
 #include "common/TimeReporter.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -22,15 +24,19 @@ namespace {
 
 constexpr int kCards = 200;
 constexpr int kWidgetsPerCard = 10;  // one text and nine images
+constexpr double kFrameBudgetMs = 1000.0 / 60;
 
 engine::RectTransform* rt(engine::GameObject* o) {
     return dynamic_cast<engine::RectTransform*>(&o->transform());
 }
 
+enum class Labels { Cached, Rasterised, GlyphCache, None };
+
 // A scene of kCards result cards in a grid, each a background, an icon, badges, dividers and a title.
 struct BusyScreen {
     render::Display display{render::DisplayOptions{}};
     render::FrameRenderer renderer{display};
+    GlyphCacheText glyphs{display.renderer()};
     engine::Scene scene;
     std::vector<toolkit::Text*> texts;
     int widgets = 0;
@@ -39,9 +45,9 @@ struct BusyScreen {
         engine::Scene::setCurrent(&scene);
         engine::GameObject* canvas = toolkit::Canvas::createScreenCanvas("Canvas");
         auto icon = toolkit::Sprite::solid(32, 32, 90, 140, 230);
-        const char* titles[] = {
-            "中国古代史纲要", "数据结构与算法分析",       "百年孤独", "线性代数（第五版）",
-            "红楼梦",         "计算机网络：自顶向下方法", "人类简史", "三体"};
+        // Each title fits its card on one line, so no label reaches over a neighbouring card.
+        const char* titles[] = {"中国古代史纲要", "数据结构与算法分析", "百年孤独", "线性代数（第五版）",
+                                "红楼梦",         "计算机网络原理",     "人类简史", "三体"};
         for (int i = 0; i < kCards; ++i) {
             const int col = i % 4;
             const int row = i / 4;
@@ -70,10 +76,27 @@ struct BusyScreen {
             ++widgets;
         }
     }
+
+    // Switches how labels are drawn; the label cache starts empty whenever it is turned on.
+    void use(Labels labels) {
+        for (auto* t : texts) {
+            t->setEnabled(labels == Labels::Cached || labels == Labels::Rasterised);
+        }
+        renderer.ui().text().setCaching(false);
+        renderer.ui().text().setCaching(labels != Labels::Rasterised);
+        mode = labels;
+    }
     void frame() {
         scene.tick(1.0 / 60);
         renderer.draw(scene);
+        // Cards do not overlap, so labels drawn after every card give the frame they would in turn.
+        if (mode == Labels::GlyphCache) {
+            for (const auto* t : texts) {
+                glyphs.draw(*t);
+            }
+        }
     }
+    Labels mode = Labels::Cached;
 };
 
 BusyScreen& screen() {
@@ -81,48 +104,63 @@ BusyScreen& screen() {
     return s;
 }
 
-void setTexts(bool on) {
-    for (auto* t : screen().texts) {
-        t->setEnabled(on);
+void runFrames(benchmark::State& state, Labels labels) {
+    BusyScreen& s = screen();
+    s.use(labels);
+    s.frame();  // labels and glyphs rasterised once, as on the app's first frame of this screen
+    for (auto _ : state) {
+        s.frame();
     }
+    state.counters["drawn"] = static_cast<double>(s.renderer.ui().drawn());
 }
 
 void BM_FrameCachedText(benchmark::State& state) {
-    BusyScreen& s = screen();
-    setTexts(true);
-    s.renderer.ui().text().setCaching(true);
-    s.frame();  // labels rasterised once, as on the app's first frame of this screen
-    for (auto _ : state) {
-        s.frame();
-    }
-    state.counters["widgets"] = s.widgets;
-    state.counters["drawn"] = static_cast<double>(s.renderer.ui().drawn());
+    runFrames(state, Labels::Cached);
+    state.counters["widgets"] = screen().widgets;
 }
-
 void BM_FrameRasterisedText(benchmark::State& state) {
-    BusyScreen& s = screen();
-    setTexts(true);
-    s.renderer.ui().text().setCaching(false);
-    for (auto _ : state) {
-        s.frame();
-    }
-    s.renderer.ui().text().setCaching(true);
-    state.counters["drawn"] = static_cast<double>(s.renderer.ui().drawn());
+    runFrames(state, Labels::Rasterised);
 }
-
+void BM_FrameGlyphCacheText(benchmark::State& state) {
+    runFrames(state, Labels::GlyphCache);
+}
 void BM_FrameWithoutText(benchmark::State& state) {
-    BusyScreen& s = screen();
-    setTexts(false);
-    for (auto _ : state) {
-        s.frame();
-    }
-    setTexts(true);
-    state.counters["drawn"] = static_cast<double>(s.renderer.ui().drawn());
+    runFrames(state, Labels::None);
 }
 
 BENCHMARK(BM_FrameCachedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameRasterisedText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameGlyphCacheText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutText)->Unit(benchmark::kMillisecond);
+
+// The frame one way of drawing labels gives, from a fresh start.
+std::vector<uint8_t> pixelsWith(Labels labels) {
+    BusyScreen& s = screen();
+    s.use(labels);
+    s.frame();
+    s.frame();
+    return s.display.readPixels();
+}
+
+// Pixels of `frame` that differ from `reference`.
+long differing(const std::vector<uint8_t>& frame, const std::vector<uint8_t>& reference) {
+    long n = 0;
+    for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+        n += frame[i] != reference[i] || frame[i + 1] != reference[i + 1] || frame[i + 2] != reference[i + 2]
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+void printBeside(const char* baseline, double baselineSeconds, double appSeconds, long differ) {
+    if (baselineSeconds <= 0 || appSeconds <= 0) {
+        return;
+    }
+    std::printf("  %-46s %7.2f ms  it / app = %5.2fx  pixels %s\n", baseline, baselineSeconds * 1e3,
+                baselineSeconds / appSeconds,
+                differ == 0 ? "matched" : ("DIFFER (" + std::to_string(differ) + ")").c_str());
+}
 
 }  // namespace
 
@@ -131,15 +169,28 @@ int main(int argc, char** argv) {
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+
+    const auto app = pixelsWith(Labels::Cached);
+    const long rasterDiffer = differing(pixelsWith(Labels::Rasterised), app);
+    const long glyphDiffer = differing(pixelsWith(Labels::GlyphCache), app);
+    const auto bare = pixelsWith(Labels::None);
+    const long labelPixels = differing(bare, app);
+
     const double cached = reporter.of("BM_FrameCachedText");
-    const double raster = reporter.of("BM_FrameRasterisedText");
+    if (cached > 0) {
+        std::printf(
+            "2,000-widget frame at 750 x 1334, labels kept as textures (the app): %.2f ms, %.0f%% of a "
+            "60 Hz frame (%.1f ms)\n",
+            cached * 1e3, cached * 1e3 / kFrameBudgetMs * 100, kFrameBudgetMs);
+    }
+    printBeside("every label rasterised again (no label cache)", reporter.of("BM_FrameRasterisedText"),
+                cached, rasterDiffer);
+    printBeside("labels drawn glyph by glyph from a glyph cache", reporter.of("BM_FrameGlyphCacheText"),
+                cached, glyphDiffer);
     const double none = reporter.of("BM_FrameWithoutText");
-    if (cached > 0 && raster > 0) {
-        std::printf("frame with labels re-rasterised / frame with cached labels (the app's path) = %.2fx\n",
-                    raster / cached);
-    }
     if (cached > 0 && none > 0) {
-        std::printf("frame with cached labels / frame without labels = %.2fx\n", cached / none);
+        std::printf("  %-46s %7.2f ms  labels cost %.2f ms of the app's frame (%ld pixels of ink)\n",
+                    "the same frame without its labels", none * 1e3, (cached - none) * 1e3, labelPixels);
     }
-    return 0;
+    return rasterDiffer == 0 && glyphDiffer == 0 ? 0 : 1;
 }
