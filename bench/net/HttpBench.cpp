@@ -1,4 +1,6 @@
-// The frame-polled HTTP client against blocking libcurl on a loopback server, one run.
+// The frame-polled HTTP client beside libcurl's own multi interface with as many easy handles, on a
+// loopback server, one run: wall and CPU time of the calling thread, every reply checked. Between polls
+// the client waits like the baseline does (HttpClient::wait, curl_multi_poll), so neither side spins.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/TimeReporter.h"
 #include "platform/HttpClient.h"
 
 namespace {
@@ -87,94 +90,155 @@ private:
 };
 
 Server* gServer = nullptr;
+const std::string kContentType = "Content-Type: application/json;charset=utf-8";
 
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
+// Replies that were not the server's 200 and body, per benchmark.
+std::map<std::string, int> gWrongReplies;
+std::map<std::string, long> gReplies;
+
+void countReply(const char* bench, bool right) {
+    ++gReplies[bench];
+    if (!right)
+        ++gWrongReplies[bench];
 }
 
-// Baseline: one reused easy handle, curl_easy_perform blocking until the reply.
-void BlockingEasy(benchmark::State& state) {
-    CURL* easy = curl_easy_init();
-    const std::string url = gServer->url();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json;charset=utf-8");
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-    for (auto _ : state) {
-        if (curl_easy_perform(easy) != CURLE_OK) {
-            state.SkipWithError("request failed");
-            break;
-        }
+// Baseline side: easy handles set up once and reused, as a curl user would keep them.
+struct CurlHandle {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+
+    explicit CurlHandle(const std::string& url) {
+        easy = curl_easy_init();
+        headers = curl_slist_append(nullptr, kContentType.c_str());
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(kBody.size()));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
-    state.SetItemsProcessed(state.iterations());
-}
-
-// One request at a time through the frame-polled client, polled back to back (no frame sleep).
-void PolledOne(benchmark::State& state) {
-    platform::HttpClient client;
-    const std::string url = gServer->url();
-    for (auto _ : state) {
-        platform::HttpTransfer transfer =
-            client.post(url, kBody, {{"Content-Type", "application/json;charset=utf-8"}, {"APPUSERID", "0"}});
-        while (!transfer.done()) {
-            client.poll();
-        }
-        if (transfer.reply().status != 200) {
-            state.SkipWithError("request failed");
-            break;
-        }
+    ~CurlHandle() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
     }
-    state.SetItemsProcessed(state.iterations());
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+
+    bool replied() const {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        return status == 200 && body == kReply;
+    }
+
+    static size_t collect(char* data, size_t size, size_t count, void* user) {
+        static_cast<std::string*>(user)->append(data, size * count);
+        return size * count;
+    }
+};
+
+// Runs every handle's request at once on one multi handle until all are done.
+void curlMultiRound(CURLM* multi, std::vector<std::unique_ptr<CurlHandle>>& handles, const char* bench) {
+    for (auto& h : handles) {
+        h->body.clear();
+        curl_multi_add_handle(multi, h->easy);
+    }
+    int running = 0;
+    for (;;) {
+        curl_multi_perform(multi, &running);
+        if (running == 0)
+            break;
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        if (m->msg == CURLMSG_DONE && m->data.result != CURLE_OK)
+            countReply(bench, false);
+    }
+    for (auto& h : handles) {
+        countReply(bench, h->replied());
+        curl_multi_remove_handle(multi, h->easy);
+    }
 }
 
-// Sixteen requests in flight at once (a results list fetching its covers), per batch.
-void PolledSixteen(benchmark::State& state) {
+void CurlMulti(benchmark::State& state, const char* bench) {
+    CURLM* multi = curl_multi_init();
+    std::vector<std::unique_ptr<CurlHandle>> handles;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        handles.push_back(std::make_unique<CurlHandle>(gServer->url()));
+    for (auto _ : state)
+        curlMultiRound(multi, handles, bench);
+    handles.clear();
+    curl_multi_cleanup(multi);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The client under test: as many posts at once, then poll and wait until all are done.
+void Polled(benchmark::State& state, const char* bench) {
     platform::HttpClient client;
     const std::string url = gServer->url();
     for (auto _ : state) {
         std::vector<platform::HttpTransfer> batch;
-        for (int i = 0; i < 16; ++i) {
+        for (int64_t i = 0; i < state.range(0); ++i)
             batch.push_back(client.post(url, kBody, {{"Content-Type", "application/json;charset=utf-8"}}));
-        }
-        while (client.inFlight() > 0) {
+        for (;;) {
             client.poll();
+            if (client.inFlight() == 0)
+                break;
+            client.wait(std::chrono::milliseconds(1000));
         }
+        for (const auto& t : batch)
+            countReply(bench, t.reply().status == 200 && t.reply().body == kReply && !t.reply().networkError);
     }
-    state.SetItemsProcessed(state.iterations() * 16);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+constexpr int kIdle = 100;
+
 // What a frame pays for poll() while 100 requests wait on a silent peer.
-void PollIdleHundred(benchmark::State& state) {
+void PolledIdle(benchmark::State& state) {
     Silent silent;
     platform::HttpClient client;
     std::vector<platform::HttpTransfer> waiting;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kIdle; ++i)
         waiting.push_back(client.post(silent.url(), kBody));
-    }
     for (int i = 0; i < 20; ++i) {
         client.poll();  // let every connection reach its waiting state
+        client.wait(std::chrono::milliseconds(5));
     }
-    for (auto _ : state) {
+    for (auto _ : state)
         client.poll();
-    }
+    countReply("idle_polled", client.inFlight() == kIdle);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.iterations > 0) {
-                seconds[r.run_name.function_name] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-            }
-        }
+// The same on curl's multi handle: one curl_multi_perform and the finished-message read.
+void CurlIdle(benchmark::State& state) {
+    Silent silent;
+    CURLM* multi = curl_multi_init();
+    std::vector<std::unique_ptr<CurlHandle>> handles;
+    for (int i = 0; i < kIdle; ++i) {
+        handles.push_back(std::make_unique<CurlHandle>(silent.url()));
+        curl_multi_add_handle(multi, handles.back()->easy);
     }
-    std::map<std::string, double> seconds;
-};
+    int running = 0;
+    for (int i = 0; i < 20; ++i) {
+        curl_multi_perform(multi, &running);
+        curl_multi_poll(multi, nullptr, 0, 5, nullptr);
+    }
+    for (auto _ : state) {
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left))
+            benchmark::DoNotOptimize(m);
+    }
+    countReply("idle_curl", running == kIdle);
+    for (auto& h : handles)
+        curl_multi_remove_handle(multi, h->easy);
+    handles.clear();
+    curl_multi_cleanup(multi);
+}
 
 }  // namespace
 
@@ -182,34 +246,53 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto server = std::make_unique<Server>();
     gServer = server.get();
-    benchmark::RegisterBenchmark("blocking_easy", BlockingEasy)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("polled_one", PolledOne)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("polled_sixteen", PolledSixteen)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("poll_idle_100", PollIdleHundred)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const auto get = [&](const char* key) {
-        auto it = reporter.seconds.find(key);
-        return it == reporter.seconds.end() ? -1.0 : it->second;
+    struct Row {
+        const char* title;
+        const char* polled;
+        const char* curl;
+        int perIteration;
     };
-    const double baseline = get("blocking_easy");
-    if (baseline > 0) {
-        std::printf("\nLoopback POST round trip, ratio = time / blocking curl_easy_perform (%.1f us)\n",
-                    baseline * 1e6);
-        if (const double one = get("polled_one"); one > 0) {
-            std::printf("  polled client, one request at a time:   %6.2f\n", one / baseline);
-        }
-        if (const double sixteen = get("polled_sixteen"); sixteen > 0) {
-            std::printf("  polled client, 16 in flight, per request: %6.2f\n", sixteen / 16 / baseline);
-        }
-        if (const double idle = get("poll_idle_100"); idle > 0) {
-            std::printf("  one poll() with 100 idle transfers:      %6.2f (%.1f us of a 16.7 ms frame)\n",
-                        idle / baseline, idle * 1e6);
-        }
+    const Row rows[] = {{"one request at a time", "one_polled", "one_curl", 1},
+                        {"16 in flight, per request", "sixteen_polled", "sixteen_curl", 16},
+                        {"one poll, 100 waiting", "idle_polled", "idle_curl", 1}};
+    for (const Row& r : {rows[0], rows[1]}) {
+        benchmark::RegisterBenchmark(r.polled, Polled, r.polled)
+            ->Arg(r.perIteration)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(r.curl, CurlMulti, r.curl)
+            ->Arg(r.perIteration)
+            ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark(rows[2].polled, PolledIdle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(rows[2].curl, CurlIdle)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    TimeReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+
+    std::printf(
+        "\nLoopback POST: the polled client beside curl's multi interface with as many handles (per "
+        "request;\n"
+        "ratio = client / curl; cpu = the calling thread's CPU time)\n");
+    std::printf("%-27s %9s %9s %9s %9s %7s %7s %9s\n", "", "wall us", "cpu us", "curl wall", "curl cpu",
+                "wall x", "cpu x", "replies");
+    int wrong = 0;
+    for (const Row& r : rows) {
+        double wall = rep.of(r.polled), cpu = rep.cpuOf(r.polled);
+        double curlWall = rep.of(r.curl), curlCpu = rep.cpuOf(r.curl);
+        if (wall <= 0 || curlWall <= 0)
+            continue;  // filtered out
+        int bad = gWrongReplies[r.polled] + gWrongReplies[r.curl];
+        wrong += bad;
+        double per = 1e6 / r.perIteration;
+        std::printf("%-27s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %9s\n", r.title, wall * per, cpu * per,
+                    curlWall * per, curlCpu * per, wall / curlWall, curlCpu > 0 ? cpu / curlCpu : 0.0,
+                    bad == 0 ? "equal" : "WRONG");
+    }
+    std::printf(
+        "  replies: every reply on both sides is the server's 200 and body; for the waiting row, all 100\n"
+        "  transfers still in flight on both sides. curl reuses its easy handles; the client makes one per\n"
+        "  request, as it does in the app.\n");
     server.reset();
     benchmark::Shutdown();
-    return 0;
+    return wrong == 0 ? 0 : 1;
 }

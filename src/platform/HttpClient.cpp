@@ -305,6 +305,16 @@ void HttpClient::pollForFrame(uint64_t frame) {
     poll();
 }
 
+void HttpClient::wait(std::chrono::milliseconds limit) {
+    if (core_->active.empty()) {
+        return;
+    }
+    if (CURLMcode code = curl_multi_poll(core_->multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+        code != CURLM_OK) {
+        Log::error(std::string("http: ") + curl_multi_strerror(code));
+    }
+}
+
 size_t HttpClient::inFlight() const {
     return core_->active.size();
 }

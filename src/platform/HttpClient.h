@@ -68,6 +68,10 @@ public:
     // Polls unless this frame was already polled: every waiter may call it, the work is done once.
     // A frame number that stops advancing (another scene's clock) still polls every 20 ms.
     void pollForFrame(uint64_t frame);
+    // Sleeps until a transfer in flight has socket activity or a curl timer is due, at most `limit`;
+    // returns at once when nothing is in flight. For callers without a frame loop (tools, benchmarks),
+    // so that waiting for a reply costs no CPU; the frame thread never waits here.
+    void wait(std::chrono::milliseconds limit);
     // Number of transfers not yet finished.
     size_t inFlight() const;
 

@@ -320,3 +320,46 @@ TEST(HttpClient, PollForFrameNeverStallsOnAStuckFrameNumber) {
     }
     EXPECT_TRUE(next.done());
 }
+
+TEST(HttpClient, WaitSleepsUntilATransferHasNews) {
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    LoopbackServer server;
+    server.server().Post("/n", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    server.start();
+    HttpClient client;
+
+    // Nothing in flight: no sleep at all.
+    auto started = Clock::now();
+    client.wait(milliseconds(2000));
+    EXPECT_LT(Clock::now() - started, milliseconds(500));
+
+    // A reply wakes the waiter long before the limit, after a handful of rounds, not a spin.
+    HttpTransfer transfer = client.post(server.url() + "/n", "");
+    started = Clock::now();
+    int rounds = 0;
+    while (!transfer.done() && rounds < 1000) {
+        client.wait(milliseconds(5000));
+        client.poll();
+        ++rounds;
+    }
+    ASSERT_TRUE(transfer.done());
+    EXPECT_EQ(transfer.reply().body, "ok");
+    EXPECT_LT(Clock::now() - started, milliseconds(3000));
+    EXPECT_LT(rounds, 50);
+
+    // A peer that never answers: waiting wakes only for curl's own timers, a few times in 400 ms.
+    testkit::SilentListener silent;
+    HttpTransfer waiting = client.post("http://127.0.0.1:" + std::to_string(silent.port()) + "/", "{}");
+    started = Clock::now();
+    int wakeups = 0;
+    while (Clock::now() - started < milliseconds(400)) {
+        client.wait(milliseconds(400));
+        client.poll();
+        ++wakeups;
+    }
+    EXPECT_LT(wakeups, 40);
+    EXPECT_FALSE(waiting.done());
+}
