@@ -1,10 +1,12 @@
 // One engine frame with 10,000 updating objects, 1,000 routines and 1,000 tweens, beside a plain loop
-// making the same calls (virtual updates, coroutine resumes, eased moves) in the same run.
+// making the same calls (virtual updates, coroutine resumes, eased moves) in the same run. Before the
+// timing both run the same frames and their results are compared: update and routine counts, and every
+// tweened position.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <coroutine>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +45,10 @@ public:
 struct EngineWorld {
     engine::Scene scene;
     long routineCount = 0;
+    std::vector<Ticker*> tickers;
+    std::vector<engine::TweenHandle> tweens;
 
     EngineWorld() {
-        std::vector<Ticker*> tickers;
         for (int i = 0; i < kObjects; ++i) {
             std::string name = "o";
             name += std::to_string(i);  // (operator+ on a literal trips a false g++ 12 warning)
@@ -57,9 +60,17 @@ struct EngineWorld {
         }
         for (int i = 0; i < kTweens; ++i) {
             engine::Transform& t = tickers[static_cast<size_t>(i)]->transform();
-            engine::localMove(t, {10, 5, 0}, 2.0f).setEase(engine::Ease::Linear).setLoops(-1);
+            tweens.push_back(
+                engine::localMove(t, {10, 5, 0}, 2.0f).setEase(engine::Ease::Linear).setLoops(-1));
         }
         scene.tick(kFrame);  // Start hooks and first routine steps out of the way
+    }
+
+    long updates() const {
+        long sum = 0;
+        for (const Ticker* t : tickers)
+            sum += t->ticks;
+        return sum;
     }
 };
 
@@ -107,36 +118,78 @@ struct PlainMove {
     float duration = 2;
 };
 
-void BM_PlainLoop(benchmark::State& state) {
+struct PlainWorld {
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kObjects; ++i) {
-        objects.push_back(std::make_unique<PlainTicker>());
-    }
-    long count = 0;
     std::vector<std::coroutine_handle<PlainTask::promise_type>> tasks;
-    for (int i = 0; i < kRoutines; ++i) {
-        tasks.push_back(plainLoop(&count).h);
+    std::vector<PlainMove> moves;
+    long count = 0;
+
+    PlainWorld() : moves(kTweens, PlainMove{{0, 0, 0}, {10, 5, 0}, {}, 0, 2}) {
+        for (int i = 0; i < kObjects; ++i)
+            objects.push_back(std::make_unique<PlainTicker>());
+        for (int i = 0; i < kRoutines; ++i)
+            tasks.push_back(plainLoop(&count).h);
     }
-    std::vector<PlainMove> moves(kTweens, PlainMove{{0, 0, 0}, {10, 5, 0}, {}, 0, 2});
-    for (auto _ : state) {
-        for (auto& o : objects) {
+    ~PlainWorld() {
+        for (auto& t : tasks)
+            t.destroy();
+    }
+    PlainWorld(const PlainWorld&) = delete;
+    PlainWorld& operator=(const PlainWorld&) = delete;
+
+    void frame() {
+        for (auto& o : objects)
             o->update();
-        }
-        for (auto& t : tasks) {
+        for (auto& t : tasks)
             t.resume();
-        }
         for (auto& m : moves) {
             m.elapsed += kFrame;
             double local = std::fmod(m.elapsed, m.duration) / m.duration;
             float e = engine::evaluate(engine::Ease::Linear, static_cast<float>(local));
             m.value = m.start + (m.end - m.start) * e;
         }
+    }
+    long updates() const {
+        long sum = 0;
+        for (const auto& o : objects)
+            sum += static_cast<const PlainTicker&>(*o).ticks;
+        return sum;
+    }
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+    PlainWorld world;
+    for (auto _ : state) {
+        world.frame();
         benchmark::ClobberMemory();
     }
-    benchmark::DoNotOptimize(count);
-    for (auto& t : tasks) {
-        t.destroy();
+    benchmark::DoNotOptimize(world.count);
+}
+
+// Both worlds through the same frames: equal update and routine counts, equal tween times, and every
+// tweened position within a float's rounding of the plain move (the wrap of a loop included: 150
+// frames pass the 2 s duration).
+bool sameResults() {
+    constexpr int kFrames = 150;
+    EngineWorld engineWorld;
+    PlainWorld plain;
+    plain.frame();  // the engine world's first frame, run in its constructor
+    long updates = engineWorld.updates(), steps = engineWorld.routineCount;
+    long plainUpdates = plain.updates(), plainSteps = plain.count;
+    for (int i = 0; i < kFrames; ++i) {
+        engineWorld.scene.tick(kFrame);
+        plain.frame();
     }
+    bool same = engineWorld.updates() - updates == plain.updates() - plainUpdates &&
+                engineWorld.routineCount - steps == plain.count - plainSteps &&
+                plain.count - plainSteps == long{kFrames} * kRoutines;
+    for (int i = 0; i < kTweens && same; ++i) {
+        const PlainMove& m = plain.moves[static_cast<size_t>(i)];
+        engine::Vector3 got = engineWorld.tickers[static_cast<size_t>(i)]->transform().localPosition();
+        same = std::fabs(got.x - m.value.x) < 1e-3f && std::fabs(got.y - m.value.y) < 1e-3f &&
+               std::fabs(engineWorld.tweens[static_cast<size_t>(i)].elapsed() - m.elapsed) < 1e-4;
+    }
+    return same;
 }
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
@@ -145,6 +198,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool same = sameResults();
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -152,10 +206,14 @@ int main(int argc, char** argv) {
     const double plain = reporter.of("BM_PlainLoop");
     const double engine = reporter.of("BM_EngineFrame");
     if (plain <= 0 || engine <= 0) {
-        return 0;  // a filter left one of them out
+        return same ? 0 : 1;  // a filter left one of them out
     }
     double ratio = engine / plain;
-    std::printf("engine frame / plain loop = %.2fx (limit 3x): %s\n", ratio,
-                ratio <= 3.0 ? "ok" : "TOO SLOW");
-    return ratio <= 3.0 ? 0 : 1;
+    std::printf(
+        "\nengine frame %.1f us, plain loop %.1f us: engine / plain = %.2fx (limit 3x): %s; results: %s\n",
+        engine * 1e6, plain * 1e6, ratio, ratio <= 3.0 ? "ok" : "TOO SLOW", same ? "equal" : "DIFFER");
+    std::printf(
+        "  results: both run 150 frames first; update and routine counts and every tweened position "
+        "compared.\n");
+    return ratio <= 3.0 && same ? 0 : 1;
 }

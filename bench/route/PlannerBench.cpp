@@ -87,8 +87,9 @@ void finishFloor(Floor& f, const std::vector<std::pair<int, int>>& queries) {
     for (size_t q = 0; q < f.queries.size(); ++q) {
         const auto& [o, d] = f.queries[q];
         Result mine = NavigationUtil::Paln(f.graph, o, d);
-        std::vector<Result> others = {boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second),
-                                      boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second)};
+        std::vector<Result> others = {
+            boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second),
+            boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second)};
         if (f.literal)
             others.push_back(literal::Paln(f.nodes, o, d, literal::Mode::Mended));
         for (const Result& other : others) {
@@ -106,8 +107,8 @@ void addGenerated(const std::string& label, int rows, int cols, unsigned seed) {
     f->label = label;
     f->nodes = buildRoadGraph(bench_floors::gridFloor(rows, cols, seed), bench_floors::benchCalibration());
     f->literal = rows * cols <= 10000;
-    finishFloor(*f, bench_floors::acrossQueries(rows * cols, f->literal && rows * cols > 1000 ? 4 : 16,
-                                                seed + 1));
+    finishFloor(
+        *f, bench_floors::acrossQueries(rows * cols, f->literal && rows * cols > 1000 ? 4 : 16, seed + 1));
     gFloors.push_back(std::move(f));
 }
 
@@ -143,14 +144,12 @@ void addSampleFloors() {
 // One iteration answers the floor's whole query set.
 template <class Plan>
 void registerQuerySet(const Floor& f, const char* what, Plan plan) {
-    benchmark::RegisterBenchmark((f.label + "/" + what).c_str(),
-                                 [&f, plan](benchmark::State& s) {
-                                     for (auto _ : s) {
-                                         for (size_t q = 0; q < f.queries.size(); ++q)
-                                             benchmark::DoNotOptimize(plan(q));
-                                     }
-                                 })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((f.label + "/" + what).c_str(), [&f, plan](benchmark::State& s) {
+        for (auto _ : s) {
+            for (size_t q = 0; q < f.queries.size(); ++q)
+                benchmark::DoNotOptimize(plan(q));
+        }
+    })->Unit(benchmark::kMicrosecond);
 }
 
 void registerAll() {
@@ -200,9 +199,12 @@ void printRatios(const TimeReporter& rep) {
         "  boost: dijkstra_shortest_paths_no_color_map on a compressed_sparse_row_graph, stopped when the\n"
         "  destination is examined (no exception), ids of the path built as the planner builds them; the\n"
         "  faster of its -O2 and -O3 builds (flags) is the baseline. literal: the reference algorithm\n"
-        "  (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes where the query set takes an hour.\n"
-        "  Generated floors: origins in the first tenth of the list, destinations in the last; sample floors:\n"
-        "  random pairs. results: planner, both Boost builds and the reference, every query, ids and weight.\n");
+        "  (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes where the query set takes an "
+        "hour.\n"
+        "  Generated floors: origins in the first tenth of the list, destinations in the last; sample "
+        "floors:\n"
+        "  random pairs. results: planner, both Boost builds and the reference, every query, ids and "
+        "weight.\n");
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     TimeReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
 
-    std::printf("\nRoad network build (ratio = indexed time / scan time, < 1: the indexed build is faster)\n");
+    std::printf(
+        "\nRoad network build (ratio = indexed time / scan time, < 1: the indexed build is faster)\n");
     std::printf("%-12s %8s %8s %12s %12s %10s %8s\n", "floor", "points", "links", "indexed us", "scan us",
                 "/scan", "graphs");
     int differ = 0;
@@ -146,7 +147,10 @@ int main(int argc, char** argv) {
         }
         differ += f->scan && !f->same;
         std::printf("%-12s %8zu %8zu %12.1f %12s %10s %8s\n", f->label.c_str(), f->points.size(), f->links,
-                    indexed * 1e6, scanUs, ratio, !f->scan ? "-" : f->same ? "equal" : "DIFFER");
+                    indexed * 1e6, scanUs, ratio,
+                    !f->scan  ? "-"
+                    : f->same ? "equal"
+                              : "DIFFER");
     }
     std::printf(
         "  scan: the reference build, each link's end looked up by scanning the floor (O(points x links));\n"

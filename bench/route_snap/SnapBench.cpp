@@ -1,11 +1,9 @@
-// One snapping call on a 500-point route beside the plain nearest-point scan of the same route.
+// One snapping call on a 500-point route beside the same scan with every segment examined (the
+// reference), in one run; every position's snap is checked equal between the two.
 #include <benchmark/benchmark.h>
 
-#include <cfloat>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "common/TimeReporter.h"
@@ -64,42 +62,32 @@ void BM_snap_all_segments(benchmark::State& state) {
 }
 BENCHMARK(BM_snap_all_segments);
 
-// Baseline: the nearest route point by one distance per point.
-void BM_nearest_point(benchmark::State& state) {
-    size_t k = 0;
-    for (auto _ : state) {
-        Vector3 p = kPositions[k++ & 255];
-        float best = FLT_MAX;
-        Vector3 result;
-        for (const Vector3& q : kRoute) {
-            float d = Vector3::distance(p, q);
-            if (d <= best) {
-                best = d;
-                result = q;
-            }
-        }
-        benchmark::DoNotOptimize(result);
-    }
+bool sameSnap(const routegeo::Snap& a, const routegeo::Snap& b) {
+    return a.local.x == b.local.x && a.local.y == b.local.y && a.local.z == b.local.z &&
+           a.vStart == b.vStart && a.vEnd == b.vEnd && a.needRethink == b.needRethink;
 }
-BENCHMARK(BM_nearest_point);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int differ = 0;
+    for (const Vector3& p : kPositions)
+        differ += !sameSnap(routegeo::snapToRoute(kRoute, p), routegeo::snapToRouteOver(kRoute, p, false));
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double snap = reporter.of("BM_snap");
     double all = reporter.of("BM_snap_all_segments");
-    double scan = reporter.of("BM_nearest_point");
-    if (snap > 0 && scan > 0 && all > 0) {
-        std::printf("\nSnapping onto a %zu-point route (time / baseline, same run):\n", kRoute.size());
+    if (snap > 0 && all > 0) {
         std::printf(
-            "  snap                %8.2f us  %6.2f x nearest-point scan  %6.2f x every segment examined\n",
-            snap * 1e6, snap / scan, snap / all);
-        std::printf("  every segment       %8.2f us  %6.2f x nearest-point scan\n", all * 1e6, all / scan);
-        std::printf("  nearest-point scan  %8.2f us  baseline: one distance per route point\n", scan * 1e6);
+            "\nSnapping onto a %zu-point route, %zu positions (ratio = snap / every segment examined)\n",
+            kRoute.size(), kPositions.size());
+        std::printf("  snap %8.2f us   every segment %8.2f us   ratio %5.2f   snaps: %s\n", snap * 1e6,
+                    all * 1e6, snap / all, differ == 0 ? "equal" : "DIFFER");
+        std::printf(
+            "  every segment: the same scan without the bounding-box skip, the reference. snaps: point,\n"
+            "  segment and far flag of every position compared exactly.\n");
     }
     benchmark::Shutdown();
-    return 0;
+    return differ == 0 ? 0 : 1;
 }

@@ -43,8 +43,7 @@ std::vector<Node> randomGraph(std::mt19937& rng) {
         int d = degree(rng);
         for (int k = 0; k < d; ++k) {
             int roll = coin(rng);
-            std::string to =
-                roll < 8 ? nodeId('X', pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
+            std::string to = roll < 8 ? nodeId('X', pick(rng)) : nodes[static_cast<size_t>(pick(rng))].ID();
             double w = roll % 3 == 0 ? anyWeight(rng) : weights[pickWeight(rng)];
             node.addEdge(to, w);
             if (coin(rng) < 15)
