@@ -15,7 +15,7 @@
 #include "render/DesktopInput.h"
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
-#include "scene/ui/AppUi.h"
+#include "scene/app/AppScene.h"
 #include "ui/ScriptRunner.h"
 
 namespace app {
@@ -88,9 +88,14 @@ int runApp(const AppSettings& settings) {
 
     engine::Scene scene;
     engine::Scene::setCurrent(&scene);
-    // The map's camera view goes under the UI here once the map scene is built.
-    scene::AppUi appUi = scene::buildAppUi(scene::overlayTemplates());
-    appUi.manager->Init();
+    try {
+        MapUtil::loadFolder();
+    } catch (const MapDataError& e) {
+        std::cerr << "--map-data: " << e.what() << "\n";
+        return 2;
+    }
+    scene::AppScene app = scene::buildAppScene();
+    scene::attachMapLayer(renderer, app);
 
     // The positioning host: its messages are queued for the start of the next frame, like a
     // native host's.

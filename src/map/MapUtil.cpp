@@ -221,6 +221,13 @@ float MapUtil::getDistence(const PointJson& point, std::string_view name, int fl
 
 // ---- Place names --------------------------------------------------------------------------------
 
+std::optional<RegiUid> MapUtil::strNodeInfo(const std::string& key) {
+    auto it = dicNodesInfo.find(key);
+    if (it == dicNodesInfo.end())
+        return std::nullopt;
+    return it->second;
+}
+
 std::string MapUtil::strNodeName(const std::string& key) {
     auto it = dicNodeNames.find(key);
     return it == dicNodeNames.end() ? std::string() : it->second;
@@ -261,6 +268,8 @@ void MapUtil::reset() {
     gMapFolder.reset();
     calibrationJson = {};
     dicNodeNames.clear();
+    dicNodesInfo.clear();
+    allNodes.clear();
     dicImgs.clear();
     nowFloor = 0;
     targetFloor = 0;

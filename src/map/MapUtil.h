@@ -26,6 +26,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Place information per region id, from the service's place list.
+struct RegiUid {
+    int floor = 0;
+    std::string urlImg;  // relative to the service base URL
+    std::string name;
+    bool bFunc = true;
+    int mapId = 0;
+};
+
 /// Remaining route length in whole metres, with the visitor's and the target's floor.
 struct DisInfo {
     int dis = 0;
@@ -95,6 +104,12 @@ public:
     static inline std::map<std::string, std::string> dicNodeNames;
     // dicNodeNames[key], or "" when absent.
     static std::string strNodeName(const std::string& key);
+    // Region id -> place record, filled from the service's place list.
+    static inline std::map<std::string, RegiUid> dicNodesInfo;
+    // dicNodesInfo[key], or none.
+    static std::optional<RegiUid> strNodeInfo(const std::string& key);
+    // The place labels' text refreshes, run when the place names arrive (labels add theirs).
+    static inline std::vector<std::function<void()>> allNodes;
 
     // ---- Shared route-target state ------------------------------------------------------------------
     static inline int nowFloor = 0;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "map/MapJson.h"
 #include "positioning/LastJson.h"
 
@@ -38,6 +40,18 @@ public:
     void SetStartAndEnd(engine::Vector3 vstart, engine::Vector3 vend, bool is3d);
     void HideStartAndEnd();
 
+    // Places the marker for a received position (survey texts): records them as the controller's
+    // last position, then, when this floor is shown and is the visitor's, shows the marker there
+    // (or on the drawn route), centres the view when needMove, and uploads the position. The
+    // positioning bridge is released on every path. Defined with the map tab (mapview/).
+    void updateLocal(const std::string& x, const std::string& y, bool needMove);
+    // Hides the marker (scale 0).
+    void HideArrow();
+    // Stops the map's turning and resets the marker's and the floor map's rotation.
+    void End();
+    // Whether the marker is shown (scale above 0).
+    bool arrowShown() const;
+
     // Whether the floor model that carries this marker is active.
     bool floorModelActive() const;
 
@@ -51,8 +65,14 @@ public:
     // The last accepted position on the drawn route; none until the first one, and again whenever a
     // new route is drawn (so a new route is not compared with the end of the previous one).
     std::optional<LastJson> lastJson;
+    // The floor map's running rotation during navigation, if any.
+    engine::TweenHandle tRot;
+
+    static constexpr float kShownScale = 0.5f;
 
 private:
+    void CalculateRoads(engine::Vector3 p, bool bShowIng);
+
     static inline engine::Handle<PlayerControll> cached_;
     // Every marker ever made, so lookups need not walk the whole scene; dead ones are dropped.
     static inline std::vector<engine::Handle<PlayerControll>> made_;

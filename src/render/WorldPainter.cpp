@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "render/Display.h"
@@ -141,6 +142,48 @@ void WorldPainter::drawSprite(const toolkit::Sprite& sprite, const engine::Vecto
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void WorldPainter::fillScreenTriangles(const std::vector<engine::Vector2>& corners, toolkit::Color color) {
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(corners.size());
+    const SDL_Color c = sdl(color);
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        for (size_t k = 0; k < 3; ++k)
+            vertices.push_back(SDL_Vertex{{corners[i + k].x, corners[i + k].y}, c, {0, 0}});
+    }
+    if (!vertices.empty()) {
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                           0);
+    }
+}
+
+void WorldPainter::fillDisc(engine::Vector2 centre, float radius, toolkit::Color color) {
+    if (radius <= 0)
+        return;
+    // Enough segments that the rim looks round at this size.
+    const int segments = std::clamp(static_cast<int>(radius * 1.5f), 12, 64);
+    std::vector<engine::Vector2> tris;
+    tris.reserve(static_cast<size_t>(segments) * 3);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2 * engine::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        tris.push_back(centre);
+        tris.push_back({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)});
+        tris.push_back({centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)});
+    }
+    fillScreenTriangles(tris, color);
+}
+
+void WorldPainter::drawScreenLine(engine::Vector2 a, engine::Vector2 b, float width, toolkit::Color color) {
+    const engine::Vector2 d = b - a;
+    const float len = d.magnitude();
+    if (len > 0) {
+        const engine::Vector2 n = engine::Vector2{-d.y, d.x} * (width / 2 / len);
+        fillScreenTriangles({a + n, b + n, b - n, a + n, b - n, a - n}, color);
+    }
+    fillDisc(a, width / 2, color);
+    fillDisc(b, width / 2, color);
 }
 
 }  // namespace render

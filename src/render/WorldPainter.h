@@ -40,6 +40,13 @@ public:
     void drawSprite(const toolkit::Sprite& sprite, const engine::Vector3 corners[4],
                     toolkit::Color tint = toolkit::colors::white);
 
+    // Shapes given on the design surface (x right, y down), for what keeps its size on screen
+    // (markers, pins): triangles of three points each, and a disc.
+    void fillScreenTriangles(const std::vector<engine::Vector2>& corners, toolkit::Color color);
+    void fillDisc(engine::Vector2 centre, float radius, toolkit::Color color);
+    // A line of `width` design units between two screen points, with round ends.
+    void drawScreenLine(engine::Vector2 a, engine::Vector2 b, float width, toolkit::Color color);
+
     // A world point on the design surface (x right, y down); false when behind the camera.
     bool project(engine::Vector3 world, engine::Vector2& screen) const;
 

@@ -1,9 +1,11 @@
 #include "scene/ui/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "toolkit/Canvas.h"
+#include "scene/ui/Theme.h"
 #include "toolkit/Layout.h"
 
 namespace scene {
@@ -141,6 +143,40 @@ std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness) {
         }
     }
     return toolkit::Sprite::fromPixels(size, size, std::move(px));
+}
+
+toolkit::Text* addIcon(engine::GameObject* object, std::string_view glyph, int size, toolkit::Color color,
+                       engine::Vector2 position) {
+    engine::GameObject* icon = uiObject("Icon", &object->transform(), position,
+                                        {static_cast<float>(size), static_cast<float>(size)});
+    auto* t = icon->addComponent<toolkit::Text>();
+    t->font = std::string(theme::kIconFont);
+    t->setText(std::string(glyph));
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = toolkit::TextAnchor::MiddleCenter;
+    t->supportRichText = false;
+    t->horizontalOverflow = toolkit::HorizontalWrapMode::Overflow;
+    t->raycastTarget = false;
+    return t;
+}
+
+std::shared_ptr<toolkit::Sprite> roundedSprite(int width, int height, int radius) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
+    const float r = static_cast<float>(std::min({radius, width / 2, height / 2}));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rounded outline, measured from the nearest corner centre.
+            const float cx = std::clamp(x + 0.5f, r, width - r);
+            const float cy = std::clamp(y + 0.5f, r, height - r);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r;
+            const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
+            uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(255 * alpha);
+        }
+    }
+    return toolkit::Sprite::fromPixels(width, height, std::move(px));
 }
 
 }  // namespace scene

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -43,6 +44,15 @@ toolkit::InputField* addInputField(engine::GameObject* object, const std::string
 // rows downwards (spacing between them) and grows with them, and a thin scroll bar on the right.
 // Rows go under scroll->content.
 toolkit::ScrollRect* addScrollView(engine::GameObject* object, float spacing = 0);
+
+// An icon glyph child named "Icon" of `size` pixels at `position` from the object's centre, drawn
+// in the icon font (scene/ui/Theme.h) through the text path.
+toolkit::Text* addIcon(engine::GameObject* object, std::string_view glyph, int size, toolkit::Color color,
+                       engine::Vector2 position = {0, 0});
+
+// A white rounded rectangle of exactly this pixel size (tinted by the image colour); give it to an
+// image of the same size so the corners stay round.
+std::shared_ptr<toolkit::Sprite> roundedSprite(int width, int height, int radius);
 
 // A ring with a gap, for spinners (white, tinted by the image colour).
 std::shared_ptr<toolkit::Sprite> ringSprite(int size, int thickness);

@@ -1,0 +1,102 @@
+#include "scene/app/AppScene.h"
+
+#include "app/ButtonList_Bottom.h"
+#include "app/MainUIView.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "map/MapUtil.h"
+#include "mapview/MapManager.h"
+#include "mapview/ModelDragEvent.h"
+#include "mapview/WebToApp.h"
+#include "positioning/PlayerControll.h"
+#include "render/FrameRenderer.h"
+#include "render/WorldPainter.h"
+#include "route/DrawLineManager.h"
+#include "scene/app/MapScreen.h"
+#include "scene/app/TabBar.h"
+#include "scene/floor/FloorModel.h"
+#include "ui/NoNetWindow.h"
+
+namespace scene {
+
+namespace UI = orvane::tessalyframe::UI;
+
+namespace {
+
+constexpr int kFloors = 3;
+
+std::vector<UI::Template> appTemplates() {
+    std::vector<UI::Template> templates = overlayTemplates();
+    UI::Template map;
+    map.mName = "LocaltionScreen";
+    map.uIType = UI::UIType::Screen;
+    map.objTemplate = engine::Template(buildLocaltionScreen);
+    templates.push_back(map);
+    return templates;
+}
+
+// A floor model as the map controller places it: the pan root takes gestures and centring, and
+// the marker stays hidden until a position places it.
+engine::Template floorTemplate(int floor) {
+    return engine::Template([floor](engine::Transform* parent) {
+        engine::GameObject* model = buildFloorModel(floor, MapUtil::calibrationJson, parent);
+        if (engine::Transform* pan = model->transform().find("Pan"))
+            pan->gameObject().addComponent<ModelDragEvent>();
+        if (PlayerControll* marker = floorMarker(*model))
+            marker->HideArrow();
+        return model;
+    });
+}
+
+}  // namespace
+
+AppScene buildAppScene() {
+    AppScene app;
+    engine::Scene& scene = *engine::Scene::current();
+    app.ui = buildAppUi(appTemplates());
+    {
+        engine::Scene::BuildScope build(scene);
+        app.tabBar = buildTabBar(&app.ui.canvas->transform());
+        // Over the screens, under the windows and overlays.
+        app.tabBar->transform().setSiblingIndex(1);
+
+        app.world = scene.createObject("MapWorld");
+        engine::GameObject* cameraObject = engine::GameObject::create("3DCamera", &app.world->transform());
+        cameraObject->transform().setLocalPosition({0, 0, ModelDragEvent::kCameraNormal});
+        app.camera = cameraObject->addComponent<engine::Camera>();
+        app.camera->fieldOfView = 60;
+        app.camera->nearClip = 1;
+        app.camera->farClip = 2000;
+        engine::GameObject* grid = engine::GameObject::create("MapGrid", &app.world->transform());
+        grid->transform().setLocalScale({kMapScale, kMapScale, kMapScale});
+
+        engine::GameObject* manager = scene.createObject("MapManager");
+        app.map = manager->addComponent<MapManager>();
+        app.map->mtfGrid = &grid->transform();
+        for (int f = 1; f <= kFloors; ++f) {
+            app.map->mObjTemp_models.push_back(floorTemplate(f));
+            app.map->mObjTemp_uis.push_back(engine::Template([f](engine::Transform* parent) {
+                return engine::GameObject::create("FloorView" + std::to_string(f), parent);
+            }));
+        }
+        app.routes = scene.createObject("DrawLineManager")->addComponent<DrawLineManager>();
+        app.bridge = scene.createObject("WebToApp")->addComponent<WebToApp>();
+        app.tabBar->mObjlight = app.world;
+        app.start = scene.createObject("MainUIView")->addComponent<MainUIView>();
+    }
+    app.world->setActive(false);
+    NoNetWindow::actionAgain = [] {
+        if (WebToApp* bridge = WebToApp::I())
+            bridge->JumpThis(true);
+    };
+    app.painter = std::make_shared<MapPainter>(*app.world, *app.camera);
+    return app;
+}
+
+void attachMapLayer(render::FrameRenderer& renderer, const AppScene& app) {
+    auto world = std::make_shared<render::WorldPainter>(renderer.display().renderer(), renderer.ui().sprites());
+    std::shared_ptr<MapPainter> painter = app.painter;
+    renderer.setWorldLayer([world, painter](SDL_Renderer*) { painter->paint(*world); });
+}
+
+}  // namespace scene
