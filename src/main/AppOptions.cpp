@@ -38,7 +38,10 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
         ->check(CLI::ExistingDirectory)
         ->group(group);
     cli.add_option("--positioning-host", s.positioningHost,
-                   std::string("Where positions come from: ") + platform::DesktopHost::kHostGrammar)
+                   std::string("Where positions come from: ") + platform::DesktopHost::kHostGrammar +
+                       ". tcp:PORT is how a real positioning engine drives the app: it connects to "
+                       "127.0.0.1:PORT and writes one line a fix, \"SdkLocaltiion X&Y&FLOOR\" (survey "
+                       "metres, floor number) or \"SdkLocaltiion error\"")
         ->group(group);
     cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
         ->check([](const std::string& v) {

@@ -8,10 +8,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "platform/Log.h"
+#include "render/Display.h"
 #include "toolkit/Button.h"
 #include "toolkit/CanvasWalk.h"
 #include "toolkit/RichText.h"
 #include "toolkit/Text.h"
+#include "toolkit/Utf8.h"
 #include "ui/ScriptVerbs.h"
 
 namespace ui {
@@ -165,15 +167,75 @@ std::string ScriptRunner::textOf(const engine::GameObject& object) {
     return {};
 }
 
+namespace {
+
+// True when some character lies outside the private-use planes icon fonts draw their glyphs in.
+bool hasLetters(const std::string& text) {
+    for (char32_t c : toolkit::decodeUtf8(text)) {
+        const bool privateUse = (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+        if (!privateUse && c != U' ' && c != U'\n')
+            return true;
+    }
+    return false;
+}
+
+// The text's rectangle in canvas units, when it is wholly inside the screen and the clip.
+bool unclipped(const engine::GameObject& object, const toolkit::ClipRect& clip) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&object.transform());
+    if (rect == nullptr)
+        return false;
+    engine::Vector3 c[4];
+    rect->worldCorners(c);
+    const toolkit::ClipRect screen{0, 0, static_cast<float>(render::kDesignWidth),
+                                   static_cast<float>(render::kDesignHeight)};
+    const toolkit::ClipRect inside = clip.intersect(screen);
+    constexpr float kSlack = 0.5f;
+    for (const auto& p : c) {
+        if (p.x < inside.minX - kSlack || p.x > inside.maxX + kSlack || p.y < inside.minY - kSlack ||
+            p.y > inside.maxY + kSlack)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<ScriptRunner::VisibleText> ScriptRunner::visibleTexts() const {
+    std::vector<VisibleText> out;
+    toolkit::forEachCanvasObject(scene_, [&](const toolkit::CanvasVisit& v) {
+        if (v.alpha <= 0 || v.clip.empty())
+            return false;
+        auto* t = v.object->getComponent<toolkit::Text>();
+        if (t == nullptr || !t->isActiveAndEnabled() || t->color.a == 0)
+            return true;
+        std::string text = t->supportRichText ? toolkit::stripRichText(t->text()) : t->text();
+        if (hasLetters(text) && unclipped(*v.object, v.clip))
+            out.push_back({std::move(text), v.object});
+        return true;
+    });
+    return out;
+}
+
 engine::GameObject* ScriptRunner::resolve(const std::string& path) const {
     if (engine::GameObject* found = scene_.find(path); found != nullptr && found->activeInHierarchy()) {
         return found;
     }
     engine::GameObject* top = nullptr;
+    const std::vector<VisibleText> texts = visibleTexts();
     toolkit::forEachCanvasObject(scene_, [&](const toolkit::CanvasVisit& v) {
         auto* button = v.object->getComponent<toolkit::Button>();
-        if (button != nullptr && button->isActiveAndEnabled() && textOf(*v.object) == path) {
-            top = v.object;  // later in drawing order is on top
+        if (button == nullptr || !button->isActiveAndEnabled()) {
+            return true;
+        }
+        for (const VisibleText& t : texts) {
+            if (t.text != path)
+                continue;
+            for (engine::GameObject* g = t.object; g != nullptr; g = g->parent()) {
+                if (g == v.object) {
+                    top = v.object;  // later in drawing order is on top
+                    break;
+                }
+            }
         }
         return true;
     });

@@ -67,10 +67,20 @@ public:
     std::function<void()> afterFrame;
 
     // The object a script names: a '/'-separated path from a root object (active objects only),
-    // else the topmost active button whose label shows that text. None when neither exists.
+    // else the topmost active button one of whose visible labels shows that text (an icon beside
+    // the label does not hide it). None when neither exists.
     engine::GameObject* resolve(const std::string& path) const;
     // The visible text of an object: its own label, else the first label below it.
     static std::string textOf(const engine::GameObject& object);
+
+    // A text a person can read on the screen now: an active label with some letters (icon glyphs
+    // alone do not count), not faded out, wholly inside the screen and its masks.
+    struct VisibleText {
+        std::string text;
+        engine::GameObject* object = nullptr;
+    };
+    // Every visible text, in drawing order.
+    std::vector<VisibleText> visibleTexts() const;
 
     // What the verbs drive the scene with (ScriptVerbs.cpp).
     engine::Scene& scene() const { return scene_; }

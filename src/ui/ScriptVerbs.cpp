@@ -13,6 +13,7 @@
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
 #include "toolkit/InputField.h"
+#include "ui/ButtonStates.h"
 #include "ui/ScriptRunner.h"
 #include "ui/UIManager.h"
 
@@ -251,6 +252,44 @@ std::string runExpectActive(ScriptRunner& r, const ScriptCommand& c) {
                                                           : "expected active, found no such object";
 }
 
+void checkTab(const ScriptCommand& c) {
+    const double n = number(c.args[0], "tab");
+    if (n < 0 || n != std::floor(n)) {
+        throw ScriptError("tab must be a whole number from 0");
+    }
+}
+
+// A user tap on tab N of the tab bar (the button group named after its class).
+std::string runTab(ScriptRunner& r, const ScriptCommand& c) {
+    const auto n = static_cast<size_t>(number(c.args[0], "tab"));
+    for (ButtonStateList* bar : r.scene().findObjectsOfType<ButtonStateList>()) {
+        if (bar->name() != "ButtonList_Bottom" || !bar->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        if (n >= bar->items.size()) {
+            return "the tab bar has " + std::to_string(bar->items.size()) + " tabs, no tab " + c.args[0];
+        }
+        r.tapAt(r.centreOf(bar->items[n]->gameObject()));
+        return {};
+    }
+    return "found no active tab bar (ButtonList_Bottom)";
+}
+
+std::string runExpectVisible(ScriptRunner& r, const ScriptCommand& c) {
+    const auto texts = r.visibleTexts();
+    for (const auto& t : texts) {
+        if (t.text.find(c.args[0]) != std::string::npos) {
+            return {};
+        }
+    }
+    std::string found;
+    for (const auto& t : texts) {
+        found += "\n    " + t.text;
+    }
+    return "expected a visible text holding \"" + c.args[0] + "\", found " +
+           (texts.empty() ? std::string("none") : "these:" + found);
+}
+
 std::string runExpectLog(ScriptRunner& r, const ScriptCommand& c) {
     if (r.log().contains(c.args[0])) {
         return {};
@@ -271,7 +310,7 @@ constexpr bool kRestOfLine = true;  // the last argument takes the rest of the l
 // design units from the top-left corner.
 // name, least and most arguments, how the last is read, usage, help line, check, run
 const ScriptVerb kVerbs[] = {
-    {"tap", 1, 1, kWords, "PATH", "tap the object, or the visible button showing that text", nullptr, runTap},
+    {"tap", 1, 1, kWords, "PATH", "tap the object, or the visible button one of whose texts is that", nullptr, runTap},
     {"type", 2, 2, kRestOfLine, "PATH TEXT", "tap the input field and type the rest of the line", nullptr,
      runType},
     {"key", 1, 1, kWords, "back", "press the back key", checkKey, runKey},
@@ -287,6 +326,9 @@ const ScriptVerb kVerbs[] = {
     {"shot", 1, 1, kWords, "NAME", "save the screen as NAME.png in the --shots folder", checkShot, runShot},
     {"expect-text", 1, 2, kRestOfLine, "PATH [TEXT]", "the object shows exactly the rest of the line",
      nullptr, runExpectText},
+    {"tab", 1, 1, kWords, "N", "tap tab N of the tab bar (0 home, 1 map, 2 scan, 3 personal)", checkTab, runTab},
+    {"expect-visible", 1, 1, kRestOfLine, "TEXT", "some visible, unclipped text on the screen holds TEXT",
+     nullptr, runExpectVisible},
     {"expect-active", 1, 1, kWords, "PATH", "the object is there and active", nullptr, runExpectActive},
     {"expect-log", 1, 1, kRestOfLine, "TEXT", "a log line of the run so far holds the rest of the line",
      nullptr, runExpectLog},
