@@ -62,6 +62,7 @@ void MainUIView::onOpenApp(bool success, const std::string& body) {
         // The notice list (fetched here before the id is set) and the home screen's history join
         // this sequence with the screens that show them.
         UserUtil::UID = reply.data;
+        platform::Log::info("open app: user id " + std::to_string(reply.data));
         UserUtil::RequestUserInfo(this);
     } catch (const std::exception& e) {
         platform::Log::info(std::string("e:") + e.what());

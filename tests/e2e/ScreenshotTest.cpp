@@ -250,19 +250,20 @@ TEST(Executable, HelpListsEveryScriptVerbFromTheVerbTable) {
 
 TEST(Executable, RunModeDeliversHostLinesAndKeepsToTheFrameRate) {
     const fs::path dir = shotsDir("RunMode");
-    // A line from the positioning host reaches the scene as a message to its object (no bridge
-    // is in this scene yet, so the engine says who was missing).
+    // Lines from the positioning host reach the positioning bridge: a fix is taken, a line that is
+    // no fix is logged and dropped by the bridge.
     const std::string command =
-        "echo 'SdkLocaltiion 13100010.5&4740020.25&2' | " + std::string(SHELFGUIDE_BIN) +
-        " --headless --positioning-host stdin --fps 30 --max-frames 30 2> " + (dir / "err.txt").string();
+        "printf 'SdkLocaltiion 13100010.5&4740020.25&2\\nSdkLocaltiion 13100010.5\\n' | " +
+        std::string(SHELFGUIDE_BIN) + " --headless --positioning-host stdin --fps 30 --max-frames 30 2> " +
+        (dir / "err.txt").string();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 29.0 / 30.0);  // 30 frames at 30 a second, not as fast as the machine can
     std::ifstream err(dir / "err.txt");
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("SendMessage SdkLocaltiion: no active object named \"WebToApp\""), std::string::npos)
-        << text;
+    EXPECT_EQ(text.find("no active object named"), std::string::npos) << text;
+    EXPECT_NE(text.find("position message dropped, not X&Y&FLOOR: \"13100010.5\""), std::string::npos) << text;
 
     // Settings that cannot work stop the run before it starts.
     for (const char* bad :
