@@ -3,7 +3,7 @@
 #include "mapview/MapManager.h"
 #include "mapview/WebToApp.h"
 #include "route/RoadNodeUtil.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 #include "ui/UIJumpUtil.h"
 #include "ui/UIManager.h"
 
@@ -21,7 +21,7 @@ bool navigating() {
 }  // namespace
 
 ButtonList_Bottom* ButtonList_Bottom::I() {
-    return ui::sceneInstance(cached_);
+    return engine::sceneInstance(cached_);
 }
 
 void ButtonList_Bottom::InitLooks() {

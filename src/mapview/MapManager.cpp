@@ -11,7 +11,7 @@
 #include "positioning/PlayerControll.h"
 #include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct LocalAllResp : ResponseJson {
 }  // namespace
 
 MapManager* MapManager::I() {
-    return ui::sceneInstance(cached_);
+    return engine::sceneInstance(cached_);
 }
 
 void MapManager::Awake() {

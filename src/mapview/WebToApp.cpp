@@ -14,7 +14,7 @@
 #include "route/DrawLineManager.h"
 #include "route/RoadNodeUtil.h"
 #include "ui/LoadingMgr.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 #include "ui/TotalViewMgr.h"
 #include "ui/UIJumpUtil.h"
 #include "ui/UIManager.h"
@@ -81,7 +81,7 @@ std::optional<PositionMessage> PositionMessage::parse(const std::string& content
 }
 
 WebToApp* WebToApp::I() {
-    return ui::sceneInstance(cached_);
+    return engine::sceneInstance(cached_);
 }
 
 void WebToApp::Awake() {

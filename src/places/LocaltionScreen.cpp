@@ -4,10 +4,10 @@
 #include "mapview/MapManager.h"
 #include "toolkit/Image.h"
 #include "toolkit/Text.h"
-#include "ui/SceneInstance.h"
+#include "engine/SceneInstance.h"
 
 LocaltionScreen* LocaltionScreen::I() {
-    return ui::sceneInstance(cached_);
+    return engine::sceneInstance(cached_);
 }
 
 void LocaltionScreen::Awake() {
