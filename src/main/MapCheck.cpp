@@ -29,10 +29,10 @@ public:
 
     MapCheckReport run() {
         for (int f = 1; f <= kFloors; ++f) {
-            points_[f] = read<PointGroup>("points_" + std::to_string(f) + ".json");
-            obstacles_[f] = read<ObstacleGroup>("obstacles_" + std::to_string(f) + ".json");
-            buttons_[f] = read<ObstacleBtnGroup>("buttons_" + std::to_string(f) + ".json");
-            labels_[f] = read<ObstacleWenGroup>("labels_" + std::to_string(f) + ".json");
+            points_[f] = read<PointGroup>(pointsFile(f));
+            obstacles_[f] = read<ObstacleGroup>(MapUtil::mapFileName(MapUtil::DataKind::Obstacles, f));
+            buttons_[f] = read<ObstacleBtnGroup>(MapUtil::mapFileName(MapUtil::DataKind::Buttons, f));
+            labels_[f] = read<ObstacleWenGroup>(MapUtil::mapFileName(MapUtil::DataKind::Labels, f));
         }
         checkCalibration();
         for (int f = 1; f <= kFloors; ++f) {
@@ -79,10 +79,10 @@ private:
         }
     }
 
-    static std::string pointsFile(int f) { return "points_" + std::to_string(f) + ".json"; }
+    static std::string pointsFile(int f) { return MapUtil::mapFileName(MapUtil::DataKind::Points, f); }
 
     void checkCalibration() {
-        const std::string file = "calibration.json";
+        const std::string file = MapUtil::kCalibrationFile;
         const std::optional<std::string> text = platform::readFileText(folder_ / file);
         if (!text)
             return error(file, "cannot be read (missing or not permitted)");
@@ -306,7 +306,8 @@ private:
 
     void checkButtons(int f) {
         for (const ObstacleBtnJson& b : buttons_[f]->datas) {
-            const std::string at = "buttons_" + std::to_string(f) + ".json: place \"" + b.regenuid + "\"";
+            const std::string at =
+                MapUtil::mapFileName(MapUtil::DataKind::Buttons, f) + ": place \"" + b.regenuid + "\"";
             if (!answered(f, b.regenuid))
                 error(at, "no road node on floor " + std::to_string(f) + " answers to it");
             if (b.obstacles.size() < 3)

@@ -1,6 +1,7 @@
 #include "map/MapUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/RunState.h"
@@ -36,31 +37,32 @@ Group parseGroup(std::string_view text, const char* kind, int floor) {
     }
 }
 
-// Steps 1-3 of loading one kind, made atomic: all three texts parse before anything is stored.
-template <class Group, class Item>
-void loadKind(std::string_view t1, std::string_view t2, std::string_view t3, const char* kind, Group& g1,
-              Group& g2, Group& g3, std::map<int, std::vector<Item>>& dic) {
-    if (dic.count(1) || dic.count(2) || dic.count(3)) {
-        throw MapDataError(std::string(kind) + " are already loaded; each kind loads once per run");
-    }
-    Group p1 = parseGroup<Group>(t1, kind, 1);
-    Group p2 = parseGroup<Group>(t2, kind, 2);
-    Group p3 = parseGroup<Group>(t3, kind, 3);
-    g1 = std::move(p1);
-    g2 = std::move(p2);
-    g3 = std::move(p3);
-    dic[1] = g1.datas;
-    dic[2] = g2.datas;
-    dic[3] = g3.datas;
+template <class Item>
+bool anyLoaded(const std::map<int, std::vector<Item>>& dic) {
+    return dic.count(1) || dic.count(2) || dic.count(3);
 }
 
-void indexFloor(int floor) {
-    NameIndex& index = gNameIndex[floor];
-    index.clear();
-    const auto& points = floorList(MapUtil::dicPoints, floor);
-    index.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        index[points[i].name].push_back(i);
+template <class Item>
+void refuseSecondLoad(const std::map<int, std::vector<Item>>& dic, const char* kind) {
+    if (anyLoaded(dic))
+        throw MapDataError(std::string(kind) + " are already loaded; each kind loads once per run");
+}
+
+// Step 3 of loading one kind: the parsed floors 1, 2, 3 become the floor lists.
+template <class Group, class Item>
+void commitKind(std::array<Group, 3>& parsed, std::map<int, std::vector<Item>>& dic) {
+    for (int f = 1; f <= 3; ++f)
+        dic[f] = std::move(parsed[f - 1].datas);
+}
+
+// Steps 1-3 of loading one kind from texts, made atomic: all three parse before anything is stored.
+template <class Group, class Item>
+void loadKind(std::string_view t1, std::string_view t2, std::string_view t3, const char* kind,
+              std::map<int, std::vector<Item>>& dic) {
+    refuseSecondLoad(dic, kind);
+    std::array<Group, 3> parsed = {parseGroup<Group>(t1, kind, 1), parseGroup<Group>(t2, kind, 2),
+                                   parseGroup<Group>(t3, kind, 3)};
+    commitKind(parsed, dic);
 }
 
 std::string readText(const std::filesystem::path& file) {
@@ -70,29 +72,52 @@ std::string readText(const std::filesystem::path& file) {
     return std::move(*text);
 }
 
+// One kind's three files of a folder, read and parsed; an error names the file.
+template <class Group>
+std::array<Group, 3> readKind(const std::filesystem::path& folder, MapUtil::DataKind kind) {
+    std::array<Group, 3> parsed;
+    for (int f = 1; f <= 3; ++f) {
+        const std::filesystem::path file = folder / MapUtil::mapFileName(kind, f);
+        const std::string text = readText(file);
+        try {
+            parsed[f - 1] = platform::readJson<Group>(text);
+        } catch (const platform::JsonError& e) {
+            throw MapDataError(file.string() + ": " + e.what());
+        }
+    }
+    return parsed;
+}
+
 }  // namespace
 
 // ---- Map data sets ------------------------------------------------------------------------------
 
 void MapUtil::InitPointData(std::string_view _text1, std::string_view _text2, std::string_view _text3) {
-    loadKind(_text1, _text2, _text3, "road points", pointGroup1, pointGroup2, pointGroup3, dicPoints);
-    for (int floor = 1; floor <= 3; ++floor)
-        indexFloor(floor);
+    loadKind<PointGroup>(_text1, _text2, _text3, "road points", dicPoints);
+    indexPoints();
 }
 
 void MapUtil::InitObstacleData(std::string_view _text1, std::string_view _text2, std::string_view _text3) {
-    loadKind(_text1, _text2, _text3, "obstacles", obstacleGroup1, obstacleGroup2, obstacleGroup3,
-             dicObStacles);
+    loadKind<ObstacleGroup>(_text1, _text2, _text3, "obstacles", dicObStacles);
 }
 
 void MapUtil::InitObstacleBtnData(std::string_view _text1, std::string_view _text2, std::string_view _text3) {
-    loadKind(_text1, _text2, _text3, "place buttons", obstacleBtnGroup1, obstacleBtnGroup2, obstacleBtnGroup3,
-             dicBtnObStacles);
+    loadKind<ObstacleBtnGroup>(_text1, _text2, _text3, "place buttons", dicBtnObStacles);
 }
 
 void MapUtil::InitObstacleWenData(std::string_view _text1, std::string_view _text2, std::string_view _text3) {
-    loadKind(_text1, _text2, _text3, "text labels", obstacleWenGroup1, obstacleWenGroup2, obstacleWenGroup3,
-             dicWenObStacles);
+    loadKind<ObstacleWenGroup>(_text1, _text2, _text3, "text labels", dicWenObStacles);
+}
+
+void MapUtil::indexPoints() {
+    for (int floor = 1; floor <= 3; ++floor) {
+        NameIndex& index = gNameIndex[floor];
+        index.clear();
+        const auto& points = floorList(dicPoints, floor);
+        index.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            index[points[i].name].push_back(i);
+    }
 }
 
 const std::vector<PointJson>& MapUtil::getPointNodes(int floor) {
@@ -131,7 +156,8 @@ void MapUtil::renamePoint(int floor, std::size_t index, std::string newName) {
     point.name = std::move(newName);
 }
 
-void MapUtil::markDuplicateNames(int floor) {
+void MapUtil::markDuplicateNames(int floor,
+                                 const std::function<void(std::size_t index, const PointJson& point)>& each) {
     auto it = dicPoints.find(floor);
     if (it == dicPoints.end())
         return;
@@ -140,6 +166,8 @@ void MapUtil::markDuplicateNames(int floor) {
         const std::string name = it->second[i].name;
         if (seen[name]++ > 0)
             renamePoint(floor, i, name + "*");
+        if (each)
+            each(i, it->second[i]);
     }
 }
 
@@ -155,38 +183,21 @@ void MapUtil::setMapFolder(std::filesystem::path folder) {
     gMapFolder = std::move(folder);
 }
 
+std::string MapUtil::mapFileName(DataKind kind, int floor) {
+    static constexpr const char* kNames[] = {"obstacles", "points", "buttons", "labels"};
+    return std::string(kNames[static_cast<int>(kind)]) + "_" + std::to_string(floor) + ".json";
+}
+
 void MapUtil::loadFolder(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) {
         throw MapDataError(folder.string() + ": not a map folder (no such directory)");
     }
-    const char* kinds[] = {"obstacles", "points", "buttons", "labels"};
-    std::string texts[4][3];
-    for (int k = 0; k < 4; ++k) {
-        for (int f = 1; f <= 3; ++f) {
-            auto file = folder / (std::string(kinds[k]) + "_" + std::to_string(f) + ".json");
-            texts[k][f - 1] = readText(file);
-            // Parse now so that an error names the file, and nothing is loaded from a broken folder.
-            try {
-                switch (k) {
-                    case 0:
-                        platform::readJson<ObstacleGroup>(texts[k][f - 1]);
-                        break;
-                    case 1:
-                        platform::readJson<PointGroup>(texts[k][f - 1]);
-                        break;
-                    case 2:
-                        platform::readJson<ObstacleBtnGroup>(texts[k][f - 1]);
-                        break;
-                    default:
-                        platform::readJson<ObstacleWenGroup>(texts[k][f - 1]);
-                        break;
-                }
-            } catch (const platform::JsonError& e) {
-                throw MapDataError(file.string() + ": " + e.what());
-            }
-        }
-    }
-    auto calibrationFile = folder / "calibration.json";
+    // Everything is read and parsed first, so that nothing is loaded from a broken folder.
+    std::array<ObstacleGroup, 3> obstacles = readKind<ObstacleGroup>(folder, DataKind::Obstacles);
+    std::array<PointGroup, 3> points = readKind<PointGroup>(folder, DataKind::Points);
+    std::array<ObstacleBtnGroup, 3> buttons = readKind<ObstacleBtnGroup>(folder, DataKind::Buttons);
+    std::array<ObstacleWenGroup, 3> labels = readKind<ObstacleWenGroup>(folder, DataKind::Labels);
+    auto calibrationFile = folder / kCalibrationFile;
     CalibrationJson calibration;
     Calibration shared;
     try {
@@ -202,10 +213,11 @@ void MapUtil::loadFolder(const std::filesystem::path& folder) {
     }
     calibrationJson = std::move(calibration);
     Calibration::setShared(shared);
-    InitObstacleData(texts[0][0], texts[0][1], texts[0][2]);
-    InitPointData(texts[1][0], texts[1][1], texts[1][2]);
-    InitObstacleBtnData(texts[2][0], texts[2][1], texts[2][2]);
-    InitObstacleWenData(texts[3][0], texts[3][1], texts[3][2]);
+    commitKind(obstacles, dicObStacles);
+    commitKind(points, dicPoints);
+    indexPoints();
+    commitKind(buttons, dicBtnObStacles);
+    commitKind(labels, dicWenObStacles);
 }
 
 // ---- Edge weights -------------------------------------------------------------------------------
@@ -256,10 +268,6 @@ DisInfo MapUtil::getdisInfo() {
 // ---- Tests --------------------------------------------------------------------------------------
 
 void MapUtil::reset() {
-    pointGroup1 = pointGroup2 = pointGroup3 = {};
-    obstacleGroup1 = obstacleGroup2 = obstacleGroup3 = {};
-    obstacleBtnGroup1 = obstacleBtnGroup2 = obstacleBtnGroup3 = {};
-    obstacleWenGroup1 = obstacleWenGroup2 = obstacleWenGroup3 = {};
     dicPoints.clear();
     dicObStacles.clear();
     dicBtnObStacles.clear();

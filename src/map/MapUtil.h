@@ -70,26 +70,24 @@ public:
     // Renames the road point at `index` of the floor (the scene population's duplicate mark) and keeps
     // the name index in step. Throws std::out_of_range for a bad floor or index.
     static void renamePoint(int floor, std::size_t index, std::string newName);
-    // Appends "*" to the second occurrence of each name on the floor, once (the scene population's rule).
-    static void markDuplicateNames(int floor);
-
-    static inline PointGroup pointGroup1, pointGroup2, pointGroup3;
-    static inline ObstacleGroup obstacleGroup1, obstacleGroup2, obstacleGroup3;
-    static inline ObstacleBtnGroup obstacleBtnGroup1, obstacleBtnGroup2, obstacleBtnGroup3;
-    static inline ObstacleWenGroup obstacleWenGroup1, obstacleWenGroup2, obstacleWenGroup3;
-    static inline std::map<int, std::vector<PointJson>> dicPoints;
-    static inline std::map<int, std::vector<ObstacleJson>> dicObStacles;
-    static inline std::map<int, std::vector<ObstacleBtnJson>> dicBtnObStacles;
-    static inline std::map<int, std::vector<TextShowJson>> dicWenObStacles;
+    // Appends "*" to the second occurrence of each name on the floor, once (the scene population's rule),
+    // walking the points in file order; `each`, when given, sees every point right after its mark.
+    static void markDuplicateNames(int floor,
+                                   const std::function<void(std::size_t index, const PointJson& point)>& each = {});
 
     // ---- Map folder ---------------------------------------------------------------------------------
     // A building is a folder of obstacles_F.json, points_F.json, buttons_F.json, labels_F.json (F = 1..3)
     // and calibration.json. The folder is a run-time setting; the default is data/map of the source tree.
+    enum class DataKind { Obstacles, Points, Buttons, Labels };
+    // The file name of one kind and floor ("points_2.json"); loading and the folder check both use it.
+    static std::string mapFileName(DataKind kind, int floor);
+    static constexpr const char* kCalibrationFile = "calibration.json";
     static std::filesystem::path mapFolder();
     static void setMapFolder(std::filesystem::path folder);
     static std::filesystem::path defaultMapFolder();
-    // Reads and checks all thirteen texts first, then sets the shared calibration and loads the four
-    // kinds (obstacles, road points, buttons, labels). Throws MapDataError naming the file.
+    // Reads and parses all thirteen texts first, then sets the shared calibration and commits the four
+    // kinds (obstacles, road points, buttons, labels), each parsed once. Throws MapDataError naming the
+    // file, with nothing loaded.
     static void loadFolder(const std::filesystem::path& folder);
     static void loadFolder() { loadFolder(mapFolder()); }
     // The calibration record of the loaded folder.
@@ -149,4 +147,14 @@ public:
     // ---- Tests --------------------------------------------------------------------------------------
     // Forgets everything above (data, index, folder setting, state, shared calibration).
     static void reset();
+
+private:
+    // Each floor's records of each kind, kept once: the getters above are the only way in, and a
+    // rename goes through renamePoint so the name index follows.
+    static inline std::map<int, std::vector<PointJson>> dicPoints;
+    static inline std::map<int, std::vector<ObstacleJson>> dicObStacles;
+    static inline std::map<int, std::vector<ObstacleBtnJson>> dicBtnObStacles;
+    static inline std::map<int, std::vector<TextShowJson>> dicWenObStacles;
+
+    static void indexPoints();
 };

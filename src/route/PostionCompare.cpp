@@ -1,6 +1,5 @@
 #include "route/PostionCompare.h"
 
-#include <unordered_set>
 
 #include "engine/Collider2D.h"
 #include "map/MapUtil.h"
@@ -72,25 +71,18 @@ void PostionCompare::CreateNodes(int floorNumber) {
     bCreate = true;
     if (!mObjItem || !mTfGrid)
         return;
-    const std::vector<PointJson>& points = MapUtil::getPointNodes(floorNumber);
-    std::unordered_set<std::string> seen;
-    for (size_t i = 0; i < points.size(); ++i) {
+    // The second record of a name becomes name + "*" in the data itself, each just before its node is
+    // made (earlier nodes weigh their links with the names as they were); both answer to the name.
+    MapUtil::markDuplicateNames(floorNumber, [&](std::size_t i, const PointJson& r) {
         engine::GameObject* object = place(mObjItem, mTfGrid.get());
         object->setActive(true);
-        // The second record of a name becomes name + "*" in the data itself; both answer to the name.
-        if (seen.count(points[i].name)) {
-            MapUtil::renamePoint(floorNumber, i, points[i].name + "*");
-        } else {
-            seen.insert(points[i].name);
-        }
-        const PointJson& r = points[i];
         object->setName(r.name);
         RoadNode* node = object->addComponent<RoadNode>();
         node->Init(r, static_cast<int>(i));
         if (!node->keyFault().empty())
             populationFaults.push_back(node->keyFault());
         object->transform().setLocalPosition(getMapWorldPoint({r.x, r.y}));
-    }
+    });
 }
 
 void PostionCompare::CreateBtns(int floorNumber) {

@@ -34,7 +34,7 @@ TEST_F(MapUtilTest, LoadsEachFloorByFilePosition) {
     ASSERT_EQ(MapUtil::getPointNodes(2).size(), 1u);
     EXPECT_EQ(MapUtil::getPointNodes(2)[0].floor, 0);
     EXPECT_TRUE(MapUtil::getPointNodes(3).empty());
-    EXPECT_EQ(MapUtil::pointGroup2.datas.at(0).name, "S12");
+    EXPECT_EQ(MapUtil::getPointNodes(2).at(0).name, "S12");
 }
 
 TEST_F(MapUtilTest, EachGetterDependsOnItsOwnKind) {
@@ -57,7 +57,7 @@ TEST_F(MapUtilTest, SecondLoadOfAKindFailsAndKeepsTheFirst) {
     MapUtil::InitPointData(kFloor1, kFloor2, "{}");
     EXPECT_THROW(MapUtil::InitPointData(kFloor2, kFloor2, kFloor2), MapDataError);
     EXPECT_EQ(MapUtil::getPointNodes(1).size(), 3u);
-    EXPECT_EQ(MapUtil::pointGroup1.datas.size(), 3u);
+    EXPECT_DOUBLE_EQ(MapUtil::getItem("B", 1)->y, 0.004);  // the first load's index stays
 }
 
 TEST_F(MapUtilTest, MalformedTextIsAnErrorNamingKindAndFloorAndLoadsNothing) {
@@ -99,6 +99,7 @@ TEST_F(MapUtilTest, GetItemFindsTheFirstOfTwoAndFollowsRenames) {
 
     // Renames keep the index in step: the old name loses the point, the new one gains it in file order.
     MapUtil::renamePoint(1, 0, "Z");
+    EXPECT_EQ(MapUtil::getPointNodes(1)[0].name, "Z");  // the floor's one list is what was renamed
     EXPECT_EQ(MapUtil::getItem("A", 1), nullptr);
     EXPECT_EQ(MapUtil::getItem("Z", 1)->y, 0);
     MapUtil::renamePoint(1, 1, "A*");
@@ -114,6 +115,31 @@ TEST_F(MapUtilTest, EdgeWeightsAreSceneDistancesAndZeroForMissingNames) {
     EXPECT_EQ(MapUtil::getDistence(a, "Q", 1), 0);
     EXPECT_EQ(MapUtil::getDistence(a, "B", 2), 0);
 
+}
+
+// The duplicate mark walks the floor once; a step given to it sees each point right after its mark,
+// so earlier points still see later duplicates under their first name.
+TEST_F(MapUtilTest, DuplicateMarkSeesEachPointAfterItsMark) {
+    MapUtil::InitPointData(R"({"datas": [{"name": "S"}, {"name": "T"}, {"name": "S"}, {"name": "U"}]})", "{}",
+                           "{}");
+    std::vector<std::string> seen;
+    MapUtil::markDuplicateNames(1, [&](std::size_t i, const PointJson& p) {
+        seen.push_back(std::to_string(i) + p.name + (MapUtil::getItem("S*", 1) ? "+" : ""));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0S", "1T", "2S*+", "3U+"}));
+    EXPECT_EQ(MapUtil::getItem("S*", 1), &MapUtil::getPointNodes(1)[2]);
+    MapUtil::markDuplicateNames(1);  // with a name at most twice on a floor, a second walk changes nothing
+    EXPECT_EQ(MapUtil::getPointNodes(1)[0].name, "S");
+    EXPECT_EQ(MapUtil::getPointNodes(1)[2].name, "S*");
+    MapUtil::markDuplicateNames(7);  // a floor without points
+}
+
+TEST(MapFiles, OneNameForEachKindAndFloor) {
+    EXPECT_EQ(MapUtil::mapFileName(MapUtil::DataKind::Obstacles, 1), "obstacles_1.json");
+    EXPECT_EQ(MapUtil::mapFileName(MapUtil::DataKind::Points, 2), "points_2.json");
+    EXPECT_EQ(MapUtil::mapFileName(MapUtil::DataKind::Buttons, 3), "buttons_3.json");
+    EXPECT_EQ(MapUtil::mapFileName(MapUtil::DataKind::Labels, 1), "labels_1.json");
+    EXPECT_STREQ(MapUtil::kCalibrationFile, "calibration.json");
 }
 
 TEST_F(MapUtilTest, GetDistenceNeedsACalibration) {
