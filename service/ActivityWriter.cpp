@@ -7,10 +7,10 @@
 
 namespace service {
 
-ActivityWriter::ActivityWriter(const std::string& path, Limits limits)
-    : db_(std::make_unique<Db>(path)), limits_(limits) {
-    limits_.queueCapacity = std::max<size_t>(1, limits_.queueCapacity);
-    limits_.groupSize = std::max<size_t>(1, limits_.groupSize);
+ActivityWriter::ActivityWriter(const std::string& path, Settings settings)
+    : db_(std::make_unique<Db>(path)), settings_(settings) {
+    settings_.queueCapacity = std::max<size_t>(1, settings_.queueCapacity);
+    settings_.groupSize = std::max<size_t>(1, settings_.groupSize);
     // Commits survive a crash of the process (WAL); a power loss may cost the last moments.
     db_->setFullSync(false);
     thread_ = std::thread([this] { run(); });
@@ -21,8 +21,11 @@ ActivityWriter::~ActivityWriter() {
 }
 
 void ActivityWriter::write(int64_t userId, Record record) {
+    if (!settings_.keep) {
+        return;
+    }
     std::unique_lock lock(mutex_);
-    roomy_.wait(lock, [&] { return queue_.size() < limits_.queueCapacity || stopping_; });
+    roomy_.wait(lock, [&] { return queue_.size() < settings_.queueCapacity || stopping_; });
     if (stopping_) {
         throw std::logic_error("the activity writer is stopped");
     }
@@ -81,7 +84,7 @@ void ActivityWriter::run() {
         if (queue_.empty()) {
             return;  // stopping, and everything is written
         }
-        size_t take = std::min(queue_.size(), limits_.groupSize);
+        size_t take = std::min(queue_.size(), settings_.groupSize);
         for (size_t i = 0; i < take; ++i) {
             group.push_back(std::move(queue_.front()));
             queue_.pop_front();

@@ -27,9 +27,12 @@ public:
     // run twice (a failed group is written again record by record), so it must capture by value.
     using Record = std::function<void(Db&)>;
 
-    struct Limits {
+    struct Settings {
         size_t queueCapacity = 4096;
         size_t groupSize = 1024;
+        // False takes records and writes none: a service that keeps no activity (to measure the
+        // requests without their writes).
+        bool keep = true;
     };
 
     // What has been written so far. A record whose statements fail is left out of its group and
@@ -42,8 +45,8 @@ public:
     };
 
     // Opens its own connection to the store at `path` (throws DbError) and starts writing.
-    explicit ActivityWriter(const std::string& path, Limits limits);
-    explicit ActivityWriter(const std::string& path) : ActivityWriter(path, Limits{}) {}
+    explicit ActivityWriter(const std::string& path, Settings settings);
+    explicit ActivityWriter(const std::string& path) : ActivityWriter(path, Settings{}) {}
     ~ActivityWriter();
     ActivityWriter(const ActivityWriter&) = delete;
     ActivityWriter& operator=(const ActivityWriter&) = delete;
@@ -73,7 +76,7 @@ private:
     void awaitSeq(std::unique_lock<std::mutex>& lock, uint64_t seq);
 
     std::unique_ptr<Db> db_;
-    Limits limits_;
+    Settings settings_;
 
     mutable std::mutex mutex_;
     std::condition_variable queued_;   // the writer waits for records

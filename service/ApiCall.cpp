@@ -17,11 +17,33 @@ int64_t ServiceShared::randomId() {
     return static_cast<int64_t>(bits >> 1);
 }
 
-std::string ServiceShared::pictureUrl(const std::string& path) const {
+std::pair<std::string_view, std::string_view> ServiceShared::picturePrefix(std::string_view path) const {
     if (path.empty() || path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0) {
-        return path;
+        return {};
     }
-    return publicUrl + (path.front() == '/' ? "" : "/") + path;
+    return {publicUrl, path.front() == '/' ? "" : "/"};
+}
+
+std::string ServiceShared::pictureUrl(const std::string& path) const {
+    auto [origin, slash] = picturePrefix(path);
+    return std::string(origin).append(slash).append(path);
+}
+
+std::string ReplyData::openSuccess(size_t capacity) {
+    // As the service's other replies are written: {"code":200,"msg":"success","data":...}
+    constexpr std::string_view kOpen = R"({"code":200,"msg":"success","data":)";
+    std::string reply;
+    reply.reserve(kOpen.size() + capacity + 1);
+    reply.append(kOpen);
+    return reply;
+}
+
+ReplyData ReplyData::written(std::string reply) {
+    reply.push_back('}');
+    ReplyData data(nullptr);
+    data.text = std::move(reply);
+    data.isText = true;
+    return data;
 }
 
 PageRequest readPage(const RequestBody& body, int64_t defaultSize, int64_t maxSize) {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "service/ActivityWriter.h"
@@ -25,6 +27,9 @@ struct ServiceShared {
     static int64_t randomId();
     // A picture path of the store made into an address under publicUrl; full addresses stay.
     std::string pictureUrl(const std::string& path) const;
+    // What pictureUrl puts before a path: the origin and a slash when needed, nothing for a full
+    // address or no path.
+    std::pair<std::string_view, std::string_view> picturePrefix(std::string_view path) const;
 
     // Writes of the catalogue file (users, feedback, notices) go one at a time: waiting here is
     // cheaper than colliding on SQLite's write lock, whose busy handler backs off by sleeping.
@@ -59,11 +64,25 @@ enum class Access { Guest, Member };
 // popular lists).
 enum class ActivityRead { None, Own, All };
 
+// The data of a reply: a JSON value, or a reply written as text (search hits, written straight
+// from their rows into the reply).
+struct ReplyData {
+    ReplyData(Json data) : value(std::move(data)) {}
+    // A success reply's text, its envelope opened: the handler writes the data after it and hands
+    // the text back through written(), which closes the envelope.
+    static std::string openSuccess(size_t capacity);
+    static ReplyData written(std::string reply);
+
+    Json value;
+    std::string text;
+    bool isText = false;
+};
+
 // One POST operation: its path, who may call it, and the handler that returns the reply's data.
 struct ApiRoute {
     std::string path;
     Access access;
-    std::function<Json(ApiCall&)> handler;
+    std::function<ReplyData(ApiCall&)> handler;
     ActivityRead reads = ActivityRead::None;
 };
 

@@ -25,11 +25,11 @@ namespace {
 constexpr size_t kMaxBodyBytes = 1024 * 1024;
 constexpr const char* kJsonType = "application/json;charset=utf-8";
 
-std::string envelope(int code, const std::string& message, const Json& data) {
+std::string envelope(int code, const std::string& message, Json data) {
     Json reply = Json::object();
     reply["code"] = code;
     reply["msg"] = message;
-    reply["data"] = data;
+    reply["data"] = std::move(data);
     // Stored texts may hold broken UTF-8 from a client; replace it rather than fail the reply.
     return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -145,7 +145,9 @@ void AppService::start() {
     // SQL work runs on a few connections; the many connection threads wait their turn for one.
     pool_ =
         std::make_unique<ConnectionPool>(options_.db.string(), std::min<size_t>(options_.threads, 16) + 2);
-    activity_ = std::make_unique<ActivityWriter>(options_.db.string());
+    ActivityWriter::Settings activity;
+    activity.keep = options_.recordActivity;
+    activity_ = std::make_unique<ActivityWriter>(options_.db.string(), activity);
     shared_ = std::make_unique<ServiceShared>();
     shared_->clock = options_.clock ? options_.clock : systemNowMs;
     shared_->activity = activity_.get();
@@ -296,7 +298,7 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
     auto started = std::chrono::steady_clock::now();
     int status = 200;
     std::string message = "success";
-    Json data;
+    ReplyData data(nullptr);
     try {
         // The open-app request is how a device gets its id, so it never carries one.
         int64_t userId = route.path == "/app/user/openApp" ? 0 : userIdFrom(request);
@@ -332,7 +334,12 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
         ServiceLog::error(route.path + ": " + error.what());
     }
     response.status = status;
-    response.set_content(envelope(status, message, status == 200 ? data : Json()), kJsonType);
+    if (status == 200 && data.isText) {
+        response.body = std::move(data.text);
+    } else {
+        response.body = envelope(status, message, status == 200 ? std::move(data.value) : Json());
+    }
+    response.set_header("Content-Type", kJsonType);
     if (ServiceLog::enabled(ServiceLogLevel::Debug)) {
         auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);

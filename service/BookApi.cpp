@@ -8,7 +8,7 @@ namespace service {
 
 namespace {
 
-Json search(ApiCall& call) {
+ReplyData search(ApiCall& call) {
     std::string way = call.body.text("searchWay");
     std::string word = call.body.text("searchWord");
     auto parsed = parseSearchWay(way);
@@ -19,9 +19,13 @@ Json search(ApiCall& call) {
         throw ApiError(400, "searchWord is longer than 200 characters");
     }
     PageRequest page = readPage(call.body, 100, 100);
-    Json books = searchBooks(call.db, call.shared, *parsed, word, page);
+    // A hundred hits take about 60 kB.
+    std::string text = ReplyData::openSuccess(64 * 1024);
+    JsonText out(text);
+    out.beginObject().key("content");
+    auto hits = static_cast<int64_t>(writeSearchHits(call.db, call.shared, *parsed, word, page, out));
+    out.endObject();
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {
-        auto hits = static_cast<int64_t>(books.size());
         call.shared.activity->write(call.userId, [user = call.userId, way, word, hits, at = call.nowMs](Db& db) {
             db.prepare(
                   "INSERT INTO book_searches(user_id, search_way, search_word, hits, in_history, at_ms) "
@@ -42,9 +46,7 @@ Json search(ApiCall& call) {
             }
         });
     }
-    Json data = Json::object();
-    data["content"] = std::move(books);
-    return data;
+    return ReplyData::written(std::move(text));
 }
 
 Json detail(ApiCall& call) {

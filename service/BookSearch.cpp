@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "service/JsonText.h"
 #include "service/ShortTextIndex.h"
 
 namespace service {
@@ -34,14 +35,28 @@ Json bookRecord(const Statement& row, const ServiceShared& shared) {
     return book;
 }
 
-Json collect(Statement& stmt, const ServiceShared& shared) {
-    Json books = Json::array();
-    while (stmt.step()) {
-        Json book = bookRecord(stmt, shared);
-        book["holdingsNum"] = stmt.getInt(15);
-        books.push_back(std::move(book));
-    }
-    return books;
+// The same record as bookRecord, with holdingsNum, written straight from the row.
+void writeBookRecord(const Statement& row, const ServiceShared& shared, JsonText& out) {
+    out.beginObject();
+    out.key("bookrecno").numberText(row.getInt(0));
+    out.key("title").value(row.textView(1));
+    out.key("author").value(row.textView(2));
+    out.key("classno").value(row.textView(3));
+    out.key("isbn").value(row.textView(4));
+    out.key("page").value(row.getInt(5));
+    out.key("price").value(row.getInt(6));
+    out.key("publisher").value(row.textView(7));
+    out.key("pubdate").value(row.textView(8));
+    out.key("subject").value(row.textView(9));
+    out.key("booktype").value(row.textView(10));
+    std::string_view cover = row.textView(11);
+    auto [origin, slash] = shared.picturePrefix(cover);
+    out.key("bookCover").joined({origin, slash, cover});
+    out.key("catalog").value(row.textView(12));
+    out.key("summary").value(row.textView(13));
+    out.key("previewContent").value(row.textView(14));
+    out.key("holdingsNum").value(row.getInt(15));
+    out.endObject();
 }
 
 std::string trimmed(const std::string& text) {
@@ -53,60 +68,71 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-Json searchText(Db& db, const ServiceShared& shared, ShortTextColumn column, const std::string& word,
-                const PageRequest& page) {
-    std::string col = column == ShortTextColumn::Title ? "title" : "author";
+// Too short for trigrams: the pieces index gives the matches best first (texts opening with the
+// word, the exact one being the shortest of them, then shorter texts first). Its key is that
+// order, so the rows come straight from it, with no sorting of whole book rows.
+const std::string kShortTextSql = std::string("SELECT ") + kBookColumns +
+                                  " FROM book_grams g JOIN books b ON b.recno = g.recno "
+                                  "WHERE g.col = ?1 AND g.gram = ?2 "
+                                  "ORDER BY g.starts DESC, g.len, g.recno LIMIT ?3 OFFSET ?4";
+
+// Exact text first, then texts starting with it, then the index's own ranking.
+std::string trigramSql(const std::string& col) {
+    return std::string("SELECT ") + kBookColumns +
+           " FROM books_fts f JOIN books b ON b.recno = f.rowid WHERE books_fts MATCH ?1 "
+           "ORDER BY (b." +
+           col + " = ?2) DESC, (substr(b." + col +
+           ", 1, ?3) = ?2) DESC, "
+           "f.rank, b.recno LIMIT ?4 OFFSET ?5";
+}
+const std::string kTitleTrigramSql = trigramSql("title");
+const std::string kAuthorTrigramSql = trigramSql("author");
+
+const std::string kIsbnSql =
+    std::string("SELECT ") + kBookColumns + " FROM books b WHERE b.isbn = ?1 ORDER BY b.recno LIMIT ?2 OFFSET ?3";
+
+// A range on the indexed column: every class number that starts with the prefix.
+const std::string kClassSql = std::string("SELECT ") + kBookColumns +
+                              " FROM books b WHERE b.classno >= ?1 AND b.classno < ?2 "
+                              "ORDER BY b.classno, b.recno LIMIT ?3 OFFSET ?4";
+
+Statement prepareText(Db& db, ShortTextColumn column, const std::string& word, const PageRequest& page) {
     size_t length = utf8Length(word);
     if (length < 3) {
-        // Too short for trigrams: the pieces index gives the matches best first (texts opening
-        // with the word, the exact one being the shortest of them, then shorter texts first).
-        auto stmt =
-            db.prepare(std::string("SELECT ") + kBookColumns +
-                       " FROM (SELECT recno, starts, len FROM book_grams WHERE col = ?1 AND gram = ?2 "
-                       "ORDER BY starts DESC, len, recno LIMIT ?3 OFFSET ?4) g "
-                       "JOIN books b ON b.recno = g.recno ORDER BY g.starts DESC, g.len, g.recno");
+        auto stmt = db.prepare(kShortTextSql);
         stmt.bind(1, static_cast<int64_t>(column))
             .bind(2, shortTextKey(word))
             .bind(3, page.pageSize)
             .bind(4, page.offset());
-        return collect(stmt, shared);
+        return stmt;
     }
-    // Exact text first, then texts starting with it, then the index's own ranking.
-    auto stmt = db.prepare(std::string("SELECT ") + kBookColumns +
-                           " FROM books_fts f JOIN books b ON b.recno = f.rowid WHERE books_fts MATCH ?1 "
-                           "ORDER BY (b." +
-                           col + " = ?2) DESC, (substr(b." + col +
-                           ", 1, ?3) = ?2) DESC, "
-                           "f.rank, b.recno LIMIT ?4 OFFSET ?5");
-    std::string match(1, '{');
-    match.append(col).append("} : ").append(ftsString(word));
+    bool title = column == ShortTextColumn::Title;
+    auto stmt = db.prepare(title ? kTitleTrigramSql : kAuthorTrigramSql);
+    std::string match(title ? "{title} : " : "{author} : ");
+    match.append(ftsString(word));
     stmt.bind(1, match)
         .bind(2, word)
         .bind(3, static_cast<int64_t>(length))
         .bind(4, page.pageSize)
         .bind(5, page.offset());
-    return collect(stmt, shared);
+    return stmt;
 }
 
-Json searchIsbn(Db& db, const ServiceShared& shared, const std::string& word, const PageRequest& page) {
-    auto stmt = db.prepare(std::string("SELECT ") + kBookColumns +
-                           " FROM books b WHERE b.isbn = ?1 ORDER BY b.recno LIMIT ?2 OFFSET ?3");
+Statement prepareIsbn(Db& db, const std::string& word, const PageRequest& page) {
+    auto stmt = db.prepare(kIsbnSql);
     stmt.bind(1, normalizeIsbn(word)).bind(2, page.pageSize).bind(3, page.offset());
-    return collect(stmt, shared);
+    return stmt;
 }
 
-Json searchClass(Db& db, const ServiceShared& shared, const std::string& word, const PageRequest& page) {
+Statement prepareClass(Db& db, const std::string& word, const PageRequest& page) {
     std::string prefix = word;
     std::transform(prefix.begin(), prefix.end(), prefix.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    // A range on the indexed column: every class number that starts with the prefix.
     std::string upper = prefix;
     upper.back() = static_cast<char>(static_cast<unsigned char>(upper.back()) + 1);
-    auto stmt = db.prepare(std::string("SELECT ") + kBookColumns +
-                           " FROM books b WHERE b.classno >= ?1 AND b.classno < ?2 "
-                           "ORDER BY b.classno, b.recno LIMIT ?3 OFFSET ?4");
+    auto stmt = db.prepare(kClassSql);
     stmt.bind(1, prefix).bind(2, upper).bind(3, page.pageSize).bind(4, page.offset());
-    return collect(stmt, shared);
+    return stmt;
 }
 
 }  // namespace
@@ -168,23 +194,37 @@ std::string normalizeIsbn(const std::string& text) {
     return isbn13;
 }
 
-Json searchBooks(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
-                 const PageRequest& page) {
+std::optional<Statement> prepareSearch(Db& db, BookSearchWay way, const std::string& word,
+                                       const PageRequest& page) {
     std::string text = trimmed(word);
     if (text.empty()) {
-        return Json::array();
+        return std::nullopt;
     }
     switch (way) {
         case BookSearchWay::Title:
-            return searchText(db, shared, ShortTextColumn::Title, text, page);
+            return prepareText(db, ShortTextColumn::Title, text, page);
         case BookSearchWay::Author:
-            return searchText(db, shared, ShortTextColumn::Author, text, page);
+            return prepareText(db, ShortTextColumn::Author, text, page);
         case BookSearchWay::Isbn:
-            return searchIsbn(db, shared, text, page);
+            return prepareIsbn(db, text, page);
         case BookSearchWay::BookClass:
-            return searchClass(db, shared, text, page);
+            return prepareClass(db, text, page);
     }
-    return Json::array();
+    return std::nullopt;
+}
+
+size_t writeSearchHits(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
+                       const PageRequest& page, JsonText& out) {
+    size_t count = 0;
+    out.beginArray();
+    if (auto hits = prepareSearch(db, way, word, page)) {
+        while (hits->step()) {
+            writeBookRecord(*hits, shared, out);
+            ++count;
+        }
+    }
+    out.endArray();
+    return count;
 }
 
 std::optional<Json> bookDetail(Db& db, const ServiceShared& shared, int64_t recno) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "service/ApiCall.h"
+#include "service/JsonText.h"
 
 namespace service {
 
@@ -14,12 +15,19 @@ enum class BookSearchWay { Title, Author, Isbn, BookClass };
 // Reads "title", "author", "isbn" or "bookClass"; none for anything else.
 std::optional<BookSearchWay> parseSearchWay(const std::string& way);
 
-// Searches the catalogue and returns a list of book records (without holdings), best match first.
-// Title and author go through the trigram index (substring match; texts under three characters
-// through the index of one- and two-character pieces); ISBN is exact (ISBN-10 accepted); class is a
-// classification prefix.
-Json searchBooks(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
-                 const PageRequest& page);
+// The statement of a book search, bound and ready to step through its hits, best match first; none
+// when the text is blank. Each row holds the book's columns (record number, title, author, class
+// number, ISBN, pages, price, publisher, year, subject, type, cover, contents, summary, preview)
+// and its number of holdings. Title and author go through the trigram index (substring match;
+// texts under three characters through the index of one- and two-character pieces); ISBN is exact
+// (ISBN-10 accepted); class is a classification prefix.
+std::optional<Statement> prepareSearch(Db& db, BookSearchWay way, const std::string& word,
+                                       const PageRequest& page);
+
+// Writes the hits of a search as a JSON list of book records (without holdings) and returns how
+// many there are.
+size_t writeSearchHits(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
+                       const PageRequest& page, JsonText& out);
 
 // One book with its holdings, or none when there is no such record number.
 std::optional<Json> bookDetail(Db& db, const ServiceShared& shared, int64_t recno);

@@ -5,16 +5,20 @@
 
 namespace service {
 
-Statement::Statement(Db& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+Statement::Statement(Db& db, sqlite3_stmt* stmt, CachedStatement* cached)
+    : db_(&db), stmt_(stmt), cached_(cached) {}
 
 Statement::~Statement() {
     if (stmt_ != nullptr) {
-        db_->giveBack(stmt_);
+        db_->giveBack(stmt_, cached_);
     }
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), stepped_(other.stepped_) {}
+    : db_(other.db_),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      cached_(other.cached_),
+      stepped_(other.stepped_) {}
 
 Statement& Statement::bind(int index, int64_t value) {
     rewindIfStepped();
@@ -44,6 +48,14 @@ Statement& Statement::bind(int index, std::string_view value) {
 Statement& Statement::bindNull(int index) {
     rewindIfStepped();
     if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) {
+        db_->fail("bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindPointer(int index, void* pointer, const char* type) {
+    rewindIfStepped();
+    if (sqlite3_bind_pointer(stmt_, index, pointer, type, nullptr) != SQLITE_OK) {
         db_->fail("bind");
     }
     return *this;
@@ -88,6 +100,14 @@ std::string Statement::getText(int column) const {
     }
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::string_view Statement::textView(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    if (text == nullptr) {
+        return {};
+    }
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column))};
 }
 
 bool Statement::isNull(int column) const {
@@ -138,8 +158,8 @@ Db::Db(const std::string& path) : path_(path) {
 }
 
 Db::~Db() {
-    for (auto& [sql, stmt] : cache_) {
-        sqlite3_finalize(stmt);
+    for (auto& [sql, cached] : cache_) {
+        sqlite3_finalize(cached.stmt);
     }
     sqlite3_close(db_);
 }
@@ -153,30 +173,40 @@ void Db::exec(const std::string& sql) {
     }
 }
 
-Statement Db::prepare(const std::string& sql) {
+Statement Db::prepare(std::string_view sql) {
     auto found = cache_.find(sql);
-    if (found != cache_.end()) {
-        sqlite3_stmt* stmt = found->second;
-        cache_.erase(found);
-        return Statement(*this, stmt);
+    if (found != cache_.end() && !found->second.inUse) {
+        found->second.inUse = true;
+        return Statement(*this, found->second.stmt, &found->second);
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                            nullptr) != SQLITE_OK) {
         fail(sql);
     }
-    return Statement(*this, stmt);
+    if (found != cache_.end()) {
+        return Statement(*this, stmt, nullptr);
+    }
+    CachedStatement& cached = cache_.emplace(std::string(sql), CachedStatement{stmt, true}).first->second;
+    return Statement(*this, stmt, &cached);
 }
 
-void Db::giveBack(sqlite3_stmt* stmt) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    std::string sql = sqlite3_sql(stmt);
-    if (cache_.count(sql) != 0) {
+Statement Db::prepareOnce(std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        fail(sql);
+    }
+    return Statement(*this, stmt, nullptr);
+}
+
+void Db::giveBack(sqlite3_stmt* stmt, CachedStatement* cached) {
+    if (cached == nullptr) {
         sqlite3_finalize(stmt);
         return;
     }
-    cache_.emplace(std::move(sql), stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    cached->inUse = false;
 }
 
 void Db::setFullSync(bool full) {

@@ -20,10 +20,17 @@ public:
 
 class Db;
 
+// A prepared statement kept by its connection for reuse; `inUse` while a Statement holds it.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+
 // One prepared statement: bind parameters by position (from 1), step through rows, read columns.
 class Statement {
 public:
-    Statement(Db& db, sqlite3_stmt* stmt);
+    // `cached` is the connection's entry of the statement, or none for one used once.
+    Statement(Db& db, sqlite3_stmt* stmt, CachedStatement* cached);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -36,6 +43,9 @@ public:
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Statement& bindNull(int index);
+    // A pointer for a table-valued function of this process, tagged with its type's name (a
+    // string that lives for the whole run).
+    Statement& bindPointer(int index, void* pointer, const char* type);
 
     // Advances to the next row; false when the statement is done.
     bool step();
@@ -45,6 +55,8 @@ public:
     int64_t getInt(int column) const;
     double getDouble(int column) const;
     std::string getText(int column) const;
+    // The text of a column without a copy; valid until the next step.
+    std::string_view textView(int column) const;
     bool isNull(int column) const;
 
 private:
@@ -53,6 +65,7 @@ private:
 
     Db* db_;
     sqlite3_stmt* stmt_;
+    CachedStatement* cached_;
     bool stepped_ = false;
 };
 
@@ -67,8 +80,11 @@ public:
 
     // Runs SQL text without parameters (schema, pragmas, transaction control).
     void exec(const std::string& sql);
-    // A statement for SQL with bound parameters; reused across calls (only one use at a time).
-    Statement prepare(const std::string& sql);
+    // A statement for SQL with bound parameters, prepared once per connection and reused; a
+    // second use of the same SQL while the first is alive gets a statement of its own.
+    Statement prepare(std::string_view sql);
+    // A statement used once and finalized when it goes away.
+    Statement prepareOnce(std::string_view sql);
     int64_t lastInsertId() const;
     int changes() const;
     // synchronous=FULL (every commit synced) or NORMAL (synced at checkpoints; WAL keeps commits
@@ -82,12 +98,12 @@ public:
 
 private:
     friend class Statement;
-    void giveBack(sqlite3_stmt* stmt);
+    void giveBack(sqlite3_stmt* stmt, CachedStatement* cached);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     bool fullSync_ = true;
-    std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+    std::map<std::string, CachedStatement, std::less<>> cache_;
 };
 
 // The activity file beside a store: "x.db" keeps its activity in "x.activity.db".

@@ -26,6 +26,9 @@ struct ServiceOptions {
     // Connection threads: each open connection holds one for as long as it is kept alive, so
     // there are many more than the store connections that do the work (at most 16 + 2).
     size_t threads = 128;
+    // False answers every operation but keeps no record of what users do (histories, hot lists
+    // and reports stay empty): to measure the requests without their writes.
+    bool recordActivity = true;
     // Source of the current time in milliseconds; the system clock when empty (tests set it).
     std::function<int64_t()> clock;
     // Called with the HTTP server before it listens, to add routes of a test (for example one that

@@ -8,15 +8,7 @@ namespace service {
 
 namespace {
 
-// One index entry, its piece packed big-endian into eight bytes (two characters of at most four
-// bytes each) so that entries sort in the table's key order and insert as appends.
-struct Entry {
-    uint64_t gram;
-    int64_t recno;
-    int32_t length;
-    uint8_t column;
-    uint8_t starts;
-};
+using Entry = ShortTextEntry;
 
 uint64_t pack(std::string_view piece) {
     uint64_t packed = 0;
@@ -24,18 +16,6 @@ uint64_t pack(std::string_view piece) {
         packed = (packed << 8) | (i < piece.size() ? static_cast<unsigned char>(piece[i]) : 0);
     }
     return packed;
-}
-
-std::string unpack(uint64_t packed) {
-    std::string piece;
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        char c = static_cast<char>((packed >> shift) & 0xFF);
-        if (c == '\0') {
-            break;
-        }
-        piece.push_back(c);
-    }
-    return piece;
 }
 
 // Adds the distinct pieces of one text; a piece found at the start is marked so.
@@ -70,6 +50,125 @@ void addPieces(std::vector<Entry>& entries, const std::string& text, int64_t rec
         entries.end());
 }
 
+// A table-valued function over a list of entries handed over as a bound pointer:
+// short_text_entries(?1) gives its rows, so that one INSERT ... SELECT writes them all.
+constexpr const char* kEntriesPointer = "shelfguide-short-text-entries";
+
+struct EntriesCursor {
+    sqlite3_vtab_cursor base;
+    const std::vector<Entry>* entries = nullptr;
+    size_t at = 0;
+};
+
+int entriesConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** table, char**) {
+    int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(col, gram, starts, len, recno, source HIDDEN)");
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    *table = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+    if (*table == nullptr) {
+        return SQLITE_NOMEM;
+    }
+    std::memset(*table, 0, sizeof(sqlite3_vtab));
+    return SQLITE_OK;
+}
+
+int entriesDisconnect(sqlite3_vtab* table) {
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+// Usable only with its source given: short_text_entries(?1).
+int entriesBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& constraint = info->aConstraint[i];
+        if (constraint.iColumn == 5 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ && constraint.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->estimatedCost = 1;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+int entriesOpen(sqlite3_vtab*, sqlite3_vtab_cursor** cursor) {
+    *cursor = &(new EntriesCursor)->base;
+    return SQLITE_OK;
+}
+
+int entriesClose(sqlite3_vtab_cursor* cursor) {
+    delete reinterpret_cast<EntriesCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int entriesFilter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value** argv) {
+    auto* cursor = reinterpret_cast<EntriesCursor*>(base);
+    cursor->entries =
+        argc == 1 ? static_cast<const std::vector<Entry>*>(sqlite3_value_pointer(argv[0], kEntriesPointer))
+                  : nullptr;
+    cursor->at = 0;
+    return SQLITE_OK;
+}
+
+int entriesNext(sqlite3_vtab_cursor* base) {
+    ++reinterpret_cast<EntriesCursor*>(base)->at;
+    return SQLITE_OK;
+}
+
+int entriesEof(sqlite3_vtab_cursor* base) {
+    auto* cursor = reinterpret_cast<EntriesCursor*>(base);
+    return cursor->entries == nullptr || cursor->at >= cursor->entries->size();
+}
+
+int entriesColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
+    auto* cursor = reinterpret_cast<EntriesCursor*>(base);
+    const Entry& entry = (*cursor->entries)[cursor->at];
+    switch (column) {
+        case 0:
+            sqlite3_result_int(context, entry.column);
+            break;
+        case 1: {
+            std::string piece = entryPiece(entry);
+            sqlite3_result_text(context, piece.data(), static_cast<int>(piece.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 2:
+            sqlite3_result_int(context, entry.starts);
+            break;
+        case 3:
+            sqlite3_result_int(context, entry.length);
+            break;
+        case 4:
+            sqlite3_result_int64(context, entry.recno);
+            break;
+        default:
+            sqlite3_result_null(context);
+            break;
+    }
+    return SQLITE_OK;
+}
+
+int entriesRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
+    *rowid = static_cast<sqlite3_int64>(reinterpret_cast<EntriesCursor*>(base)->at);
+    return SQLITE_OK;
+}
+
+const sqlite3_module kEntriesModule = [] {
+    sqlite3_module module{};
+    module.xConnect = entriesConnect;  // no xCreate: a table-valued function only
+    module.xBestIndex = entriesBestIndex;
+    module.xDisconnect = entriesDisconnect;
+    module.xOpen = entriesOpen;
+    module.xClose = entriesClose;
+    module.xFilter = entriesFilter;
+    module.xNext = entriesNext;
+    module.xEof = entriesEof;
+    module.xColumn = entriesColumn;
+    module.xRowid = entriesRowid;
+    return module;
+}();
+
 }  // namespace
 
 std::string shortTextKey(const std::string& text) {
@@ -82,8 +181,19 @@ std::string shortTextKey(const std::string& text) {
     return key;
 }
 
-void rebuildShortTextIndex(Db& db) {
-    db.exec("DELETE FROM book_grams");
+std::string entryPiece(const ShortTextEntry& entry) {
+    std::string piece;
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        char c = static_cast<char>((entry.gram >> shift) & 0xFF);
+        if (c == '\0') {
+            break;
+        }
+        piece.push_back(c);
+    }
+    return piece;
+}
+
+std::vector<ShortTextEntry> shortTextEntries(Db& db) {
     std::vector<Entry> entries;
     auto books = db.prepare("SELECT recno, title, author FROM books");
     while (books.step()) {
@@ -102,16 +212,25 @@ void rebuildShortTextIndex(Db& db) {
         }
         return a.length != b.length ? a.length < b.length : a.recno < b.recno;
     });
-    auto insert =
-        db.prepare("INSERT INTO book_grams(col, gram, starts, len, recno) VALUES(?1, ?2, ?3, ?4, ?5)");
-    for (const Entry& entry : entries) {
-        insert.bind(1, static_cast<int64_t>(entry.column))
-            .bind(2, unpack(entry.gram))
-            .bind(3, static_cast<int64_t>(entry.starts))
-            .bind(4, static_cast<int64_t>(entry.length))
-            .bind(5, entry.recno)
-            .run();
+    return entries;
+}
+
+void insertShortTextEntries(Db& db, const std::vector<ShortTextEntry>& entries) {
+    // Registered anew each time (that replaces the module of an earlier call); the statement is
+    // not kept, so none refers to a module that is gone.
+    if (sqlite3_create_module(db.handle(), "short_text_entries", &kEntriesModule, nullptr) != SQLITE_OK) {
+        db.fail("registering short_text_entries");
     }
+    db.prepareOnce(
+          "INSERT INTO book_grams(col, gram, starts, len, recno) "
+          "SELECT col, gram, starts, len, recno FROM short_text_entries(?1)")
+        .bindPointer(1, const_cast<std::vector<Entry>*>(&entries), kEntriesPointer)
+        .run();
+}
+
+void rebuildShortTextIndex(Db& db) {
+    db.exec("DELETE FROM book_grams");
+    insertShortTextEntries(db, shortTextEntries(db));
 }
 
 void ensureShortTextIndex(Db& db) {

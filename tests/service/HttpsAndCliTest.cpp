@@ -191,12 +191,18 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
 
     // Both text indexes follow the import: short and long texts find the new book, not the old ones.
     service::ServiceShared shared;
+    auto titles = [&](const std::string& word) {
+        std::string text;
+        service::JsonText out(text);
+        service::writeSearchHits(store, shared, service::BookSearchWay::Title, word, {1, 100}, out);
+        return Json::parse(text);
+    };
     for (const std::string& word : {std::string("唯一"), std::string("唯一的书")}) {
-        Json found = service::searchBooks(store, shared, service::BookSearchWay::Title, word, {1, 100});
+        Json found = titles(word);
         ASSERT_EQ(found.size(), 1u) << word;
         EXPECT_EQ(found[0]["bookrecno"], "5");
     }
-    EXPECT_TRUE(service::searchBooks(store, shared, service::BookSearchWay::Title, "简史", {1, 100}).empty());
+    EXPECT_TRUE(titles("简史").empty());
 }
 
 }  // namespace
