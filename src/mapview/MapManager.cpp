@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "map/MapUtil.h"
+#include "mapview/MapLabels.h"
 #include "net/HttpRequest.h"
 #include "net/ResponseJson.h"
 #include "net/UrlUtil.h"
@@ -102,8 +103,12 @@ void MapManager::setFloor(int value) {
     _floor = value;
     if (_mapEnum == MapEnum::TWD || _mapEnum == MapEnum::THD)
         showFloor(value);
-    if (floorShown)
+    if (floorShown) {
+        // The map screen is there: its labels and floor buttons follow.
+        if (TitleNameMgr* labels = TitleNameMgr::I())
+            labels->SwitchFloor(value);
         floorShown(value);
+    }
 }
 
 void MapManager::SwicthFloor(int f) {

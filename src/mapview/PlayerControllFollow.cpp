@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "map/MapUtil.h"
+#include "mapview/MapLabels.h"
 #include "mapview/MapManager.h"
 #include "mapview/ModelDragEvent.h"
 #include "mapview/WebToApp.h"
@@ -36,6 +37,8 @@ bool PlayerControll::arrowShown() const {
 
 void PlayerControll::HideArrow() {
     transform().setLocalScale({0, 0, 0});
+    if (TitleNameMgr* labels = TitleNameMgr::I())
+        labels->HideObj(HeaderEnum::Arrow);
 }
 
 void PlayerControll::End() {
@@ -77,6 +80,8 @@ void PlayerControll::updateLocal(const std::string& x, const std::string& y, boo
     } else {
         CalculateRoads(p, navigating);
     }
+    if (TitleNameMgr* labels = TitleNameMgr::I())
+        labels->CreateHeader(HeaderEnum::Arrow, {&transform()}, -1);
     HttpRequest::PostJson(this, HttpRequest::header(), UrlUtil::urlSendUserPosition(), uploadBody(*dx, *dy));
 }
 

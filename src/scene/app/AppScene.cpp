@@ -12,6 +12,7 @@
 #include "render/FrameRenderer.h"
 #include "render/WorldPainter.h"
 #include "route/DrawLineManager.h"
+#include "scene/app/MapLabelsLayer.h"
 #include "scene/app/MapScreen.h"
 #include "scene/app/TabBar.h"
 #include "scene/floor/FloorModel.h"
@@ -82,6 +83,7 @@ AppScene buildAppScene() {
         app.routes = scene.createObject("DrawLineManager")->addComponent<DrawLineManager>();
         app.bridge = scene.createObject("WebToApp")->addComponent<WebToApp>();
         app.tabBar->mObjlight = app.world;
+        app.labels = buildMapLabels(&app.ui.canvas->transform(), *app.world, *app.camera, kFloors);
         app.start = scene.createObject("MainUIView")->addComponent<MainUIView>();
     }
     app.world->setActive(false);

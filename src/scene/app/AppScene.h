@@ -11,6 +11,7 @@ class ButtonList_Bottom;
 class DrawLineManager;
 class MainUIView;
 class MapManager;
+class TitleNameMgr;
 class WebToApp;
 
 namespace render {
@@ -23,18 +24,19 @@ namespace scene {
 // The whole app scene as built: the UI layer with the tab bar, the map's world (camera, tilt
 // node, floor models), the map controller, the positioning bridge and the start component.
 //
-//   Canvas / ScreenRoot, ButtonList_Bottom, WindowRoot, LoadingMgr, TotalViewMgr
+//   Canvas / MapLabels, ScreenRoot, ButtonList_Bottom, WindowRoot, LoadingMgr, TotalViewMgr
 //   MapWorld (the tab bar's mObjlight; hidden until the map tab)
 //     3DCamera              perspective, 60 degrees, z -250
 //     MapGrid               tilt node (40 degrees in 3D), scaled to the camera's distances
 //       Floor1..Floor3      floor models (pan root "Pan" carries ModelDragEvent)
-//   MapManager, DrawLineManager, WebToApp, MainUIView
+//   MapManager, TitleNameMgr, DrawLineManager, WebToApp, MainUIView
 struct AppScene {
     AppUi ui;
     ButtonList_Bottom* tabBar = nullptr;
     engine::GameObject* world = nullptr;
     engine::Camera* camera = nullptr;
     MapManager* map = nullptr;
+    TitleNameMgr* labels = nullptr;
     DrawLineManager* routes = nullptr;
     WebToApp* bridge = nullptr;
     MainUIView* start = nullptr;

@@ -192,21 +192,10 @@ void MapPainter::paintMarker(render::WorldPainter& painter, engine::GameObject& 
     engine::Vector2 s;
     if (marker == nullptr || !marker->arrowShown() || !painter.project(marker->transform().position(), s))
         return;
-    // Heading on screen: the direction the marker faces (the route's, while navigating) turned by
-    // the compass, measured from screen up, clockwise.
-    const engine::Vector3 ahead = marker->transform().transformPoint({0, 0.2f, 0});
-    engine::Vector2 a;
-    float angle = 0;
-    if (painter.project(ahead, a) && (a - s).magnitude() > 0.5f)
-        angle = std::atan2(a.x - s.x, -(a.y - s.y));
-    angle += marker->scene().input().compassHeading() * engine::kDeg2Rad;
-    const engine::Vector2 up{std::sin(angle), -std::cos(angle)};
-    const engine::Vector2 right{-up.y, up.x};
+    // The heading arrow is the label over the marker (TitleNameMgr's ItemArrow), white on the disc.
     painter.fillDisc(s, 40, kHalo);
-    const engine::Vector2 tip = s + up * 34;
-    painter.fillScreenTriangles({tip, s + up * 16 + right * 13, s + up * 16 - right * 13}, theme::kPrimary);
-    painter.fillDisc(s, 17, toolkit::colors::white);
-    painter.fillDisc(s, 12, theme::kPrimary);
+    painter.fillDisc(s, 21, toolkit::colors::white);
+    painter.fillDisc(s, 17, theme::kPrimary);
 }
 
 }  // namespace scene
