@@ -1,6 +1,10 @@
 #include "BenchFloors.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <random>
+
+#include "map/MapUtil.h"
 
 namespace bench_floors {
 
@@ -65,6 +69,27 @@ std::vector<std::pair<int, int>> randomQueries(int count, int queries, unsigned 
     for (int i = 0; i < queries; ++i)
         q.emplace_back(any(rng), any(rng));
     return q;
+}
+
+bool loadSampleBuilding() {
+    auto folder = MapUtil::defaultMapFolder();
+    if (!std::filesystem::exists(folder / "points_1.json")) {
+        std::printf("sample floors: %s/points_F.json not found; skipped\n", folder.string().c_str());
+        return false;
+    }
+    try {
+        MapUtil::loadFolder(folder);
+    } catch (const MapDataError& e) {
+        std::printf("sample floors: %s; skipped\n", e.what());
+        return false;
+    }
+    if (!Calibration::hasShared()) {
+        std::printf("sample floors: no calibration loaded; skipped\n");
+        return false;
+    }
+    for (int floor = 1; floor <= 3; ++floor)
+        MapUtil::markDuplicateNames(floor);
+    return true;
 }
 
 }  // namespace bench_floors

@@ -21,6 +21,10 @@ std::vector<PointJson> gridFloor(int rows, int cols, unsigned seed);
 // destinations among the last tenth.
 std::vector<std::pair<int, int>> acrossQueries(int count, int queries, unsigned seed);
 
+// Loads the sample building into MapUtil with its calibration and marks repeated names on floors 1 to 3;
+// false, with the reason printed, when it cannot be loaded.
+bool loadSampleBuilding();
+
 // Random pairs of positions.
 std::vector<std::pair<int, int>> randomQueries(int count, int queries, unsigned seed);
 

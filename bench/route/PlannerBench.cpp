@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -113,19 +112,9 @@ void addGenerated(const std::string& label, int rows, int cols, unsigned seed) {
 }
 
 void addSampleFloors() {
-    auto folder = MapUtil::defaultMapFolder();
-    if (!std::filesystem::exists(folder / "points_1.json")) {
-        std::printf("sample floors: %s/points_F.json not found; skipped\n", folder.string().c_str());
+    if (!bench_floors::loadSampleBuilding())
         return;
-    }
-    try {
-        MapUtil::loadFolder(folder);
-    } catch (const MapDataError& e) {
-        std::printf("sample floors: %s; skipped\n", e.what());
-        return;
-    }
     for (int floor = 1; floor <= 3; ++floor) {
-        MapUtil::markDuplicateNames(floor);
         auto f = std::make_unique<Floor>();
         f->label = "sample F" + std::to_string(floor);
         if (MapUtil::getPointNodes(floor).size() < 2)

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,23 +79,9 @@ void addFloor(std::string label, std::vector<PointJson> points, const Calibratio
 }
 
 void addSampleFloors() {
-    auto folder = MapUtil::defaultMapFolder();
-    if (!std::filesystem::exists(folder / "points_1.json")) {
-        std::printf("sample floors: %s/points_F.json not found; skipped\n", folder.string().c_str());
+    if (!bench_floors::loadSampleBuilding())
         return;
-    }
-    try {
-        MapUtil::loadFolder(folder);
-    } catch (const MapDataError& e) {
-        std::printf("sample floors: %s; skipped\n", e.what());
-        return;
-    }
-    if (!Calibration::hasShared()) {
-        std::printf("sample floors: no calibration loaded; skipped\n");
-        return;
-    }
     for (int floor = 1; floor <= 3; ++floor) {
-        MapUtil::markDuplicateNames(floor);
         addFloor("sample F" + std::to_string(floor), MapUtil::getPointNodes(floor), Calibration::shared());
     }
 }
