@@ -1,8 +1,5 @@
-// shelfguide: the library guide's executable. Subcommands for the staff's data checks; each lives in
-// its own file.
-#include <iostream>
-#include <vector>
-
+// shelfguide-app: the app (window, headless or a script) with the whole command line, the staff's
+// data commands included, so that `shelfguide --help` lists every option.
 #include "main/AppRun.h"
 #include "main/Commands.h"
 
@@ -12,18 +9,6 @@ int main(int argc, char** argv) {
     cli.require_subcommand(0, 1);
     app::AppSettings appSettings;
     app::addAppOptions(cli, appSettings);
-    std::vector<commands::Command> all = {commands::addRoute(cli), commands::addMapCheck(cli),
-                                          commands::addShelfText(cli)};
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help prints and succeeds; any other mistake on the command line is a usage error.
-        const int status = cli.exit(e);
-        return status == 0 ? 0 : 2;
-    }
-    for (const commands::Command& c : all) {
-        if (c.app->parsed())
-            return c.run();
-    }
-    return app::runApp(appSettings);
+    std::vector<commands::Command> all = commands::addStaffCommands(cli);
+    return commands::parseAndRun(cli, all, argc, argv, [&] { return app::runApp(appSettings); });
 }

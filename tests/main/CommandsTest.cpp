@@ -34,8 +34,7 @@ CommandRun shelfguide(std::vector<std::string> args) {
     engine::resetRunState();
     CLI::App cli{"shelfguide"};
     cli.require_subcommand(1);
-    std::vector<commands::Command> all = {commands::addRoute(cli), commands::addMapCheck(cli),
-                                          commands::addShelfText(cli)};
+    std::vector<commands::Command> all = commands::addStaffCommands(cli);
     std::reverse(args.begin(), args.end());
     std::ostringstream out, err;
     std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
