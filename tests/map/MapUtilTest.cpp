@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "map/Calibration.h"
+#include "map/MilliCalibration.h"
 #include "map/MapUtil.h"
 
 namespace {
@@ -11,11 +12,7 @@ protected:
     void TearDown() override { MapUtil::reset(); }
 };
 
-// Map data units of 0.001 per scene unit on both axes, origin at the scene's origin.
-void setMilliCalibration() {
-    Calibration::setShared(Calibration::InitMKT({"13100000", "4740000"}, {0, 0, 0}, {"13100001", "4740001"},
-                                                {1, 1, 0}, {0, 0}, {0, 0, 0}, {0.001, 0.001}, {1, 1, 0}));
-}
+using maptest::setMilliCalibration;
 
 const char* kFloor1 = R"({"datas": [
   {"name": "A", "x": 0, "y": 0, "links": ["B", "Q"], "floor": 1, "localState": 3},

@@ -4,6 +4,7 @@
 
 #include "engine/RunState.h"
 #include "map/Calibration.h"
+#include "map/MilliCalibration.h"
 #include "map/MapUtil.h"
 #include "route/RoadGraph.h"
 
@@ -15,11 +16,7 @@ protected:
     void TearDown() override { engine::resetRunState(); }
 };
 
-// Map data units of 0.001 per scene unit on both axes, origin at the scene's origin.
-void setMilliCalibration() {
-    Calibration::setShared(Calibration::InitMKT({"13100000", "4740000"}, {0, 0, 0}, {"13100001", "4740001"},
-                                                {1, 1, 0}, {0, 0}, {0, 0, 0}, {0.001, 0.001}, {1, 1, 0}));
-}
+using maptest::setMilliCalibration;
 
 //   A(0,0) --5-- B(3,4)      A links B and Q (no such point); B links A; a second A sits at (1,0).
 const char* kFloor1 = R"({"datas": [
