@@ -1,6 +1,7 @@
 #include "service/JsonText.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace service {
 
@@ -46,16 +47,41 @@ size_t utf8Sequence(std::string_view text, size_t at, size_t& broken) {
     return length;
 }
 
+// True when none of eight bytes needs a second look: no control character, quote, backslash or
+// byte past ASCII.
+bool plainAscii(const char* bytes) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    auto anyZero = [](uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
+    bool control = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
+    bool quote = anyZero(word ^ (kOnes * '"'));
+    bool backslash = anyZero(word ^ (kOnes * '\\'));
+    return (word & kHigh) == 0 && !control && !quote && !backslash;
+}
+
 // The escaped characters of a JSON string, without its quotes.
 void appendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     size_t plain = 0;  // start of the run of bytes copied as they are
     size_t i = 0;
     auto flush = [&] { out.append(text.data() + plain, i - plain); };
+    auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
     while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
+        if (i + 8 <= text.size() && plainAscii(text.data() + i)) {
+            i += 8;
+            continue;
+        }
+        auto c = byte(i);
         if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
             ++i;
+            continue;
+        }
+        // Most characters of the catalogue: three bytes whose lead byte allows any continuation.
+        if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) && i + 2 < text.size() &&
+            (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         if (c >= 0x80) {
@@ -138,8 +164,9 @@ JsonText& JsonText::close(char bracket) {
 
 JsonText& JsonText::key(std::string_view name) {
     separate();
-    appendJsonString(out_, name);
-    out_.push_back(':');
+    out_.push_back('"');
+    out_.append(name);
+    out_.append("\":");
     afterKey_ = true;
     return *this;
 }

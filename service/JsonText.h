@@ -23,6 +23,7 @@ public:
     JsonText& endObject() { return close('}'); }
     JsonText& beginArray() { return open('['); }
     JsonText& endArray() { return close(']'); }
+    // A key of the service's own: plain ASCII letters, written as they are.
     JsonText& key(std::string_view name);
     JsonText& value(std::string_view text);
     JsonText& value(const char* text) { return value(std::string_view(text)); }

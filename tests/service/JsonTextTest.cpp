@@ -48,9 +48,12 @@ TEST(JsonText, RandomBytesAreWrittenAsTheJsonLibraryDumpsThem) {
     const unsigned char alphabet[] = {'a', '"', '\\', 0x01, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
                                       0xc0, 0xc2, 0xdf, 0xe0, 0xe4, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
     for (int round = 0; round < 20000; ++round) {
-        std::string text(random() % 9, ' ');
+        // Every other text is long and mostly plain, so that runs of plain bytes meet the rest.
+        bool longText = round % 2 == 0;
+        std::string text(random() % (longText ? 40 : 9), ' ');
         for (char& c : text) {
-            c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+            bool plain = longText && random() % 6 != 0;
+            c = plain ? static_cast<char>('a' + random() % 26) : static_cast<char>(alphabet[random() % sizeof alphabet]);
         }
         ASSERT_EQ(written(text), dumped(text)) << testing::PrintToString(text);
     }
