@@ -31,7 +31,7 @@ struct ServiceShared {
     // address or no path.
     std::pair<std::string_view, std::string_view> picturePrefix(std::string_view path) const;
 
-    // Writes of the catalogue file (users, feedback, notices) go one at a time: waiting here is
+    // Writes of the catalogue file (users, feedback) go one at a time: waiting here is
     // cheaper than colliding on SQLite's write lock, whose busy handler backs off by sleeping.
     std::mutex writeMutex;
     // Records of what users do; requests queue them and never wait for their commit.

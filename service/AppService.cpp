@@ -303,6 +303,12 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
         // The open-app request is how a device gets its id, so it never carries one.
         int64_t userId = route.path == "/app/user/openApp" ? 0 : userIdFrom(request);
         RequestBody body = RequestBody::parse(bodyText);
+        // Before taking a connection, so that a wait for the writer holds none.
+        if (route.reads == ActivityRead::Own) {
+            shared_->activity->awaitUser(userId);
+        } else if (route.reads == ActivityRead::All) {
+            shared_->activity->awaitAll();
+        }
         auto db = pool_->acquire();
         if (userId != 0) {
             auto known = db->prepare("SELECT 1 FROM users WHERE id = ?1");
@@ -313,11 +319,6 @@ void AppService::answer(const ApiRoute& route, const httplib::Request& request, 
         }
         if (route.access == Access::Member && userId == 0) {
             throw ApiError(401, "this operation needs a user id: open the app first");
-        }
-        if (route.reads == ActivityRead::Own) {
-            shared_->activity->awaitUser(userId);
-        } else if (route.reads == ActivityRead::All) {
-            shared_->activity->awaitAll();
         }
         ApiCall call{body, userId, *db, *shared_, shared_->clock()};
         data = route.handler(call);

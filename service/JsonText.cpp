@@ -187,20 +187,22 @@ JsonText& JsonText::joined(std::initializer_list<std::string_view> pieces) {
     return *this;
 }
 
-JsonText& JsonText::value(int64_t number) {
-    separate();
+void JsonText::appendInteger(int64_t number) {
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     out_.append(digits, end);
+}
+
+JsonText& JsonText::value(int64_t number) {
+    separate();
+    appendInteger(number);
     return *this;
 }
 
 JsonText& JsonText::numberText(int64_t number) {
     separate();
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     out_.push_back('"');
-    out_.append(digits, end);
+    appendInteger(number);
     out_.push_back('"');
     return *this;
 }

@@ -39,6 +39,7 @@ private:
     JsonText& close(char bracket);
     // The comma before a member or an element, unless it is the first or follows its key.
     void separate();
+    void appendInteger(int64_t number);
 
     std::string& out_;
     bool first_ = true;
