@@ -90,6 +90,12 @@ TEST(MapTabJourney, StartMapTabEachFloorTiltedAndFlatThenHome) {
         EXPECT_GT(f.count(0, 450, 750, 900, white), 60000);
         EXPECT_GT(f.count(0, 450, 750, 900, [](Frame::Pixel p) { return p.brightness() < 170; }), 3000);
     }
+    // The tapped place is in the middle now, with its pin: the marker has moved off to the right.
+    Frame tapped = Frame::load((shots / "map_tap.png").string());
+    ASSERT_TRUE(tapped);
+    EXPECT_LT(tapped.count(355, 647, 395, 687, primary), 200);
+    EXPECT_GT(tapped.count(355, 590, 395, 640, primary), 400);
+
     // Floors 2 and 3 follow the visitor without centring: the marker is shown, elsewhere.
     for (const char* name : {"map_3d_f2", "map_2d_f2", "map_3d_f3", "map_2d_f3"}) {
         SCOPED_TRACE(name);

@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "map/MapUtil.h"
+#include "engine/Collider2D.h"
+#include "mapview/MapGestures.h"
 #include "mapview/MapManager.h"
 #include "mapview/ModelDragEvent.h"
 #include "mapview/WebToApp.h"
@@ -12,6 +14,7 @@
 #include "render/FrameRenderer.h"
 #include "render/WorldPainter.h"
 #include "route/DrawLineManager.h"
+#include "route/PostionCompare.h"
 #include "scene/app/MapLabelsLayer.h"
 #include "scene/app/MapScreen.h"
 #include "scene/app/TabBar.h"
@@ -41,12 +44,57 @@ std::vector<UI::Template> appTemplates() {
 engine::Template floorTemplate(int floor) {
     return engine::Template([floor](engine::Transform* parent) {
         engine::GameObject* model = buildFloorModel(floor, MapUtil::calibrationJson, parent);
-        if (engine::Transform* pan = model->transform().find("Pan"))
-            pan->gameObject().addComponent<ModelDragEvent>();
+        PostionCompare* compare = floorCompare(*model);
+        // Place buttons take taps.
+        compare->mObjItemBtn = engine::Template([](engine::Transform* p) {
+            engine::GameObject* g = engine::GameObject::create("Button", p);
+            g->addComponent<engine::PolygonCollider2D>();
+            g->addComponent<MouseDown>();
+            return g;
+        });
+        if (engine::Transform* pan = model->transform().find("Pan")) {
+            auto* drag = pan->gameObject().addComponent<ModelDragEvent>();
+            engine::GameObject* pin = engine::GameObject::create("ChoosePin", &compare->transform());
+            pin->setActive(false);
+            drag->choose = &pin->transform();
+            drag->postionCompare = compare;
+            // The pan root's own point, which the edge bands catch when the map goes too far.
+            pan->gameObject().setLayer(LimitItem::kPanLayer);
+            pan->gameObject().addComponent<engine::BoxCollider2D>()->setSize({0.05f, 0.05f});
+        }
         if (PlayerControll* marker = floorMarker(*model))
             marker->HideArrow();
         return model;
     });
+}
+
+// Bands beyond the farthest the map may be dragged (floor-local units; the floors span about
+// 7.8 by 5.2), each with the pan position it snaps back to.
+void buildLimits(engine::Transform& grid) {
+    constexpr float kX = 4.2f;
+    constexpr float kY = 3.0f;
+    constexpr float kBand = 40;
+    struct Edge {
+        const char* name;
+        engine::Vector2 centre, size;
+        engine::Vector3 back;
+    };
+    const Edge edges[] = {
+        {"LimitRight", {kX + kBand / 2, 0}, {kBand, 4 * kBand}, {kX - 0.3f, 0, 0}},
+        {"LimitLeft", {-kX - kBand / 2, 0}, {kBand, 4 * kBand}, {-kX + 0.3f, 0, 0}},
+        {"LimitTop", {0, kY + kBand / 2}, {4 * kBand, kBand}, {0, kY - 0.3f, 0}},
+        {"LimitBottom", {0, -kY - kBand / 2}, {4 * kBand, kBand}, {0, -kY + 0.3f, 0}},
+    };
+    engine::GameObject* root = engine::GameObject::create("LimitModel", &grid);
+    auto* limits = root->addComponent<LimitModel>();
+    for (const Edge& e : edges) {
+        engine::GameObject* band = engine::GameObject::create(e.name, &root->transform());
+        band->setLayer(LimitModel::kEdgeLayer);
+        band->transform().setLocalPosition({e.centre.x, e.centre.y, 0});
+        band->addComponent<engine::BoxCollider2D>()->setSize(e.size);
+        limits->limitItems.emplace_back(band->addComponent<LimitItem>());
+        limits->limitVecs.push_back(e.back);
+    }
 }
 
 }  // namespace
@@ -80,6 +128,7 @@ AppScene buildAppScene() {
                 return engine::GameObject::create("FloorView" + std::to_string(f), parent);
             }));
         }
+        buildLimits(grid->transform());
         app.routes = scene.createObject("DrawLineManager")->addComponent<DrawLineManager>();
         app.bridge = scene.createObject("WebToApp")->addComponent<WebToApp>();
         app.tabBar->mObjlight = app.world;

@@ -185,6 +185,10 @@ void MapPainter::paintRoute(render::WorldPainter& painter, engine::GameObject& m
     };
     pin(marker->mTfStart.get(), theme::kSuccess);
     pin(marker->mTfEnd.get(), theme::kDanger);
+    if (PostionCompare* compare = floorCompare(model)) {
+        if (engine::Transform* chosen = compare->transform().find("ChoosePin"))
+            pin(chosen, theme::kPrimary);
+    }
 }
 
 void MapPainter::paintMarker(render::WorldPainter& painter, engine::GameObject& model) {
