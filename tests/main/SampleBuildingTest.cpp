@@ -114,4 +114,30 @@ TEST_F(SampleRoutes, ShelfZonesAreReachedFromTheEntrance) {
     }
 }
 
+// What a refused route tells its caller: the kind of failure and the toast the app shows, as values.
+TEST_F(SampleRoutes, RefusalsSayWhatHappened) {
+    RoadNode* upstairs = RoadNodeUtil::nodeByName("LT3A", 3);
+    ASSERT_NE(upstairs, nullptr);
+    struct Case {
+        const char* what;
+        int floor;
+        engine::Vector3 at;
+        std::string key;
+        RouteFailure failure;
+        std::string toast;
+    };
+    const std::vector<Case> cases = {
+        {"floor 1 from above", 3, upstairs->transform().localPosition(), "LZ1F002", RouteFailure::Unreachable,
+         RoadNodeUtil::kPlanFailed},
+        {"unknown key", 1, entranceAt, "NO-SUCH-KEY", RouteFailure::UnknownTarget, ""},
+        {"far from every node", 1, {500, 500, 0}, "LZ1F002", RouteFailure::NoStartNode, ""},
+    };
+    for (const Case& c : cases) {
+        RouteAnswer a = planRoute(*floors, c.floor, c.at, c.key, LocalState::Place);
+        EXPECT_FALSE(a.ok) << c.what;
+        EXPECT_EQ(a.failure, c.failure) << c.what << ": " << a.error;
+        EXPECT_EQ(a.toast, c.toast) << c.what;
+    }
+}
+
 }  // namespace
