@@ -10,6 +10,7 @@
 #include "service/SeedLoader.h"
 #include "service/ServiceLog.h"
 #include "service/TimeText.h"
+#include "service/marc/MarcImportCommand.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     import->add_option("--books", booksFile, "books file, one JSON object per line")
         ->required()
         ->check(CLI::ExistingFile);
+    service::marc::MarcImportCommand marcImport;
+    service::marc::addMarcImportCommand(*admin, marcImport);
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
                 auto counts = service::importCatalogue(store, booksFile);
                 std::cout << "imported " << counts.books << " books with " << counts.holdings
                           << " holdings\n";
+            } else if (marcImport.command->parsed()) {
+                return service::marc::runMarcImport(store, marcImport, std::cout, std::cerr);
             }
             return 0;
         }

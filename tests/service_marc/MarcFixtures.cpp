@@ -1,0 +1,63 @@
+#include "MarcFixtures.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "ServiceTestStore.h"
+
+namespace marctest {
+
+std::string iso2709(const std::string& leader,
+                    const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string directory;
+    std::string body;
+    for (const auto& [tag, data] : fields) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), data.size() + 1, body.size());
+        directory += entry;
+        body += data + "\x1e";
+    }
+    size_t base = 24 + directory.size() + 1;
+    size_t length = base + body.size() + 1;
+    char number[8];
+    std::string head = leader;
+    std::snprintf(number, sizeof number, "%05zu", length);
+    head.replace(0, 5, number);
+    std::snprintf(number, sizeof number, "%05zu", base);
+    head.replace(12, 5, number);
+    return head + directory + "\x1e" + body + "\x1d";
+}
+
+const std::filesystem::path& generatedMarc() {
+    static std::unique_ptr<servicetest::TempDir> dir;
+    if (!dir) {
+        dir = std::make_unique<servicetest::TempDir>();
+        auto [status, output] = runCommand("python3 -B " + std::string(SG_SOURCE_DIR) +
+                                           "/tools/marc/gen_marc.py --out " + dir->path().string());
+        if (status != 0) {
+            throw std::runtime_error("gen_marc.py failed: " + output);
+        }
+    }
+    return dir->path();
+}
+
+std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, ""};
+    }
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, count);
+    }
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+}  // namespace marctest
