@@ -1,7 +1,8 @@
 #pragma once
 
 // Console reporter that also keeps each benchmark's time per iteration (wall, and CPU of the benchmark's
-// thread), so that a bench can print its figures beside their baselines once every run is done.
+// thread), so that a bench can print its figures beside their baselines once every run is done. Of a
+// benchmark's repetitions the fastest counts: on a shared machine it is the least disturbed.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,11 @@ public:
         for (const auto& r : runs) {
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 const auto n = static_cast<double>(r.iterations);
-                seconds[r.run_name.function_name] = r.real_accumulated_time / n;
-                cpuSeconds[r.run_name.function_name] = r.cpu_accumulated_time / n;
+                const std::string& name = r.run_name.function_name;
+                if (!seconds.count(name) || r.real_accumulated_time / n < seconds[name]) {
+                    seconds[name] = r.real_accumulated_time / n;
+                    cpuSeconds[name] = r.cpu_accumulated_time / n;
+                }
             }
         }
     }

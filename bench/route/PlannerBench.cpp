@@ -130,29 +130,42 @@ void addSampleFloors() {
     }
 }
 
-// One iteration answers the floor's whole query set.
+// One iteration answers the floor's whole query set. The planner and Boost run five repetitions each,
+// interleaved at random with the others' (see main), and the fastest of each counts.
 template <class Plan>
-void registerQuerySet(const Floor& f, const char* what, Plan plan) {
-    benchmark::RegisterBenchmark((f.label + "/" + what).c_str(), [&f, plan](benchmark::State& s) {
-        for (auto _ : s) {
-            for (size_t q = 0; q < f.queries.size(); ++q)
-                benchmark::DoNotOptimize(plan(q));
-        }
-    })->Unit(benchmark::kMicrosecond);
+benchmark::internal::Benchmark* registerQuerySet(const Floor& f, const char* what, Plan plan) {
+    return benchmark::RegisterBenchmark((f.label + "/" + what).c_str(),
+                                        [&f, plan](benchmark::State& s) {
+                                            for (auto _ : s) {
+                                                for (size_t q = 0; q < f.queries.size(); ++q)
+                                                    benchmark::DoNotOptimize(plan(q));
+                                            }
+                                        })
+        ->Unit(benchmark::kMicrosecond);
 }
 
 void registerAll() {
     for (const auto& owned : gFloors) {
         const Floor& f = *owned;
-        registerQuerySet(f, "planner", [&f](size_t q) {
-            return NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second);
-        });
-        registerQuerySet(f, "boost_O2", [&f](size_t q) {
-            return boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second);
-        });
-        registerQuerySet(f, "boost_O3", [&f](size_t q) {
-            return boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second);
-        });
+        registerQuerySet(
+            f, "planner",
+            [&f](size_t q) { return NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second); })
+            ->Repetitions(5)
+            ->MinTime(0.2);
+        registerQuerySet(f, "boost_O2",
+                         [&f](size_t q) {
+                             return boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first,
+                                              f.queryIndex[q].second);
+                         })
+            ->Repetitions(5)
+            ->MinTime(0.2);
+        registerQuerySet(f, "boost_O3",
+                         [&f](size_t q) {
+                             return boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first,
+                                              f.queryIndex[q].second);
+                         })
+            ->Repetitions(5)
+            ->MinTime(0.2);
         if (f.literal) {
             registerQuerySet(f, "literal", [&f](size_t q) {
                 return literal::Paln(f.nodes, f.queries[q].first, f.queries[q].second, literal::Mode::Mended);
@@ -185,15 +198,14 @@ void printRatios(const TimeReporter& rep) {
                     planner / boost, literal[0], literal[1], f->mismatches == 0 ? "equal" : "DIFFER");
     }
     std::printf(
-        "  boost: dijkstra_shortest_paths_no_color_map on a compressed_sparse_row_graph, stopped when the\n"
-        "  destination is examined (no exception), ids of the path built as the planner builds them; the\n"
-        "  faster of its -O2 and -O3 builds (flags) is the baseline. literal: the reference algorithm\n"
-        "  (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes where the query set takes an "
-        "hour.\n"
-        "  Generated floors: origins in the first tenth of the list, destinations in the last; sample "
-        "floors:\n"
-        "  random pairs. results: planner, both Boost builds and the reference, every query, ids and "
-        "weight.\n");
+        "  boost: dijkstra_shortest_paths_no_color_map on a compressed_sparse_row_graph, stopped when\n"
+        "  the destination is examined (no exception), ids of the path built as the planner builds\n"
+        "  them; the faster of its -O2 and -O3 builds (flags) is the baseline. literal: the reference\n"
+        "  algorithm (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes, where the query\n"
+        "  set takes an hour. Generated floors: origins in the first tenth of the list, destinations in\n"
+        "  the last; sample floors: random pairs. results: planner, both Boost builds and the reference,\n"
+        "  every query, ids and weight. Planner and Boost: the fastest of five repetitions, interleaved\n"
+        "  at random with each other's.\n");
 }
 
 }  // namespace
@@ -204,7 +216,13 @@ int main(int argc, char** argv) {
     addGenerated("grid 100k", 250, 400, 13);
     addSampleFloors();
     registerAll();
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved at random, so that a burst of load on the shared machine falls on all
+    // contenders alike; flags given on the command line still win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);

@@ -91,6 +91,15 @@ const std::vector<PlanCase> kCases = {
      "D",
      {"A", "B", "C"},
      3},
+    // B improves from infinity to exactly the unreached weight: it is never settled, so D keeps its
+    // infinite origin edge.
+    {"a node at the unreached weight is never settled",
+     {"A", "C", "B", "D"},
+     {{"A", "B", INFINITY}, {"A", "D", INFINITY}, {"A", "C", 1}, {"C", "B", U}, {"B", "D", 0}},
+     "A",
+     "D",
+     {"A"},
+     INFINITY},
 };
 
 class PlanTable : public testing::TestWithParam<PlanCase> {};

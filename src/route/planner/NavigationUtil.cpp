@@ -67,15 +67,17 @@ public:
     // Next node to settle, or -1.
     int pop() { return heap_.empty() ? -1 : heap_.pop(); }
 
-    // An improvement is always below the unreached weight, and never reaches a settled node: weights are
-    // 0 or more and nodes settle in increasing weight.
+    // An improvement never reaches a settled node: weights are 0 or more and nodes settle in increasing
+    // weight. One to the unreached weight itself (from an infinite origin edge) is kept but never
+    // settled, as the scan never picks that weight.
     void relax(int cur, int to, double w) {
         size_t t = static_cast<size_t>(to);
         double nw = weight_[static_cast<size_t>(cur)] + w;
         if (weight_[t] > nw) {
             weight_[t] = nw;
             pred_[t] = cur;
-            heap_.pushOrDecrease(to, nw);
+            if (nw < NavigationUtil::kUnreached)
+                heap_.pushOrDecrease(to, nw);
         }
     }
 
