@@ -5,7 +5,9 @@
 // to have the app's pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,10 +130,32 @@ void BM_FrameWithoutText(benchmark::State& state) {
     runFrames(state, Labels::None);
 }
 
-BENCHMARK(BM_FrameCachedText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameRasterisedText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameGlyphCacheText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameWithoutText)->Unit(benchmark::kMillisecond);
+// The machine is shared: each way is timed in several rounds and the least disturbed one counts.
+constexpr int kRounds = 5;
+BENCHMARK(BM_FrameCachedText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
+BENCHMARK(BM_FrameRasterisedText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
+BENCHMARK(BM_FrameGlyphCacheText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
+BENCHMARK(BM_FrameWithoutText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
+
+// Keeps each benchmark's fastest round.
+class FastestRoundReporter : public TimeReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        TimeReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+                auto [it, added] = fastest.emplace(r.run_name.function_name, t);
+                it->second = added ? t : std::min(it->second, t);
+            }
+        }
+    }
+    double of(const std::string& name) const {
+        auto it = fastest.find(name);
+        return it == fastest.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> fastest;
+};
 
 // The frame one way of drawing labels gives, from a fresh start.
 std::vector<uint8_t> pixelsWith(Labels labels) {
@@ -166,7 +190,7 @@ void printBeside(const char* baseline, double baselineSeconds, double appSeconds
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
+    FastestRoundReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
