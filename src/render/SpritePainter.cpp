@@ -29,11 +29,20 @@ float texCoord(int texel, int size) {
 
 }  // namespace
 
-SpritePainter::SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpritePainter::SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    geometryBatches_ = !software_;
+}
 
 SpritePainter::~SpritePainter() {
     for (auto& [id, entry] : textures_) {
         SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, entry] : scaled_) {
+        if (entry.texture != nullptr) {
+            SDL_DestroyTexture(entry.texture);
+        }
     }
 }
 
@@ -105,6 +114,68 @@ void SpritePainter::fill(const QuadDraw& quad) {
     ++calls_;
 }
 
+SpritePainter::Entry* SpritePainter::scaledCopy(const toolkit::Sprite& sprite, const Entry& entry,
+                                                const SDL_Rect& source, const SDL_FRect& dst) {
+    // The software renderer copies a rectangle to whole pixels, sizes truncated.
+    const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};
+    if (!software_ || target.w <= 0 || target.h <= 0 || (target.w == source.w && target.h == source.h)) {
+        return nullptr;
+    }
+    // Only where the renderer would stretch the whole picture and then copy it unclipped: a clipped
+    // stretch samples from a source rectangle it has cut to fit.
+    if (source.x != 0 || source.y != 0 || source.w != sprite.width || source.h != sprite.height) {
+        return nullptr;
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &bounds.w, &bounds.h);
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&bounds, &clip, &bounds);
+    }
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&bounds, &target, &inside) || !SDL_RectEquals(&inside, &target)) {
+        return nullptr;
+    }
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(entry.texture, &mode) != 0 || mode != SDL_ScaleModeLinear) {
+        return nullptr;
+    }
+    const ScaledKey key{sprite.id, target.w, target.h};
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        // Seen once, it may be a size passing by in an animation: stretched copies are kept from
+        // the second frame a size is drawn on.
+        scaled_.emplace(key, Entry{nullptr, entry.opaque, frame_});
+        return nullptr;
+    }
+    Entry& copy = it->second;
+    if (copy.texture == nullptr && copy.lastFrame == frame_) {
+        return nullptr;
+    }
+    copy.lastFrame = frame_;
+    if (copy.texture == nullptr) {
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sprite.rgba.data()), sprite.width,
+                                               sprite.height, 32, sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (picture != nullptr && stretched != nullptr &&
+            SDL_SoftStretchLinear(picture, nullptr, stretched, nullptr) == 0) {
+            copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             target.w, target.h);
+        }
+        if (copy.texture != nullptr) {
+            SDL_UpdateTexture(copy.texture, nullptr, stretched->pixels, stretched->pitch);
+            SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(picture);
+        SDL_FreeSurface(stretched);
+    }
+    return copy.texture == nullptr ? nullptr : &copy;
+}
+
 void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
     if (quad.color.a == 0 || quad.width == 0 || quad.height == 0) {
         return;
@@ -151,6 +222,32 @@ void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
         ++calls_;
         return;
     }
+    int textureWidth = sprite->width;
+    int textureHeight = sprite->height;
+    SDL_Rect part = source;
+    if (Entry* scaled = scaledCopy(*sprite, *entry, source, dst)) {
+        entry = scaled;
+        textureWidth = part.w = static_cast<int>(dst.w);
+        textureHeight = part.h = static_cast<int>(dst.h);
+        part.x = part.y = 0;
+    }
+    if (!geometryBatches_) {
+        // The software renderer makes a copy of every rectangle of a geometry call anyway, setting
+        // and resetting the texture's tint around each: a copy of its own costs less.
+        flush();
+        SDL_SetTextureColorMod(entry->texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(entry->texture, quad.color.a);
+        const bool opaque = entry->opaque && quad.color.a == 255;
+        if (opaque) {
+            SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
+        }
+        SDL_RenderCopyF(renderer_, entry->texture, &part, &dst);
+        if (opaque) {
+            SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+        }
+        ++calls_;
+        return;
+    }
     if (pending_ != Pending::Pictures || picture_ != entry) {
         flush();
         pending_ = Pending::Pictures;
@@ -158,10 +255,10 @@ void SpritePainter::draw(const QuadDraw& quad, const toolkit::Sprite* sprite) {
         picturesOpaque_ = entry->opaque;
     }
     picturesOpaque_ = picturesOpaque_ && quad.color.a == 255;
-    const float u0 = texCoord(source.x, sprite->width);
-    const float u1 = texCoord(source.x + source.w, sprite->width);
-    const float v0 = texCoord(source.y, sprite->height);
-    const float v1 = texCoord(source.y + source.h, sprite->height);
+    const float u0 = texCoord(part.x, textureWidth);
+    const float u1 = texCoord(part.x + part.w, textureWidth);
+    const float v0 = texCoord(part.y, textureHeight);
+    const float v1 = texCoord(part.y + part.h, textureHeight);
     const SDL_Color color = sdl(quad.color);
     const int first = static_cast<int>(vertices_.size());
     vertices_.push_back(SDL_Vertex{{dst.x, dst.y}, color, {u0, v0}});
@@ -204,6 +301,7 @@ void SpritePainter::endFrame() {
     flush();
     ++frame_;
     dropUnusedTextures(textures_, frame_, kKeepFrames);
+    dropUnusedTextures(scaled_, frame_, kKeepFrames);
 }
 
 }  // namespace render

@@ -19,40 +19,38 @@ struct Draw {
     const toolkit::Sprite* sprite;
 };
 
-// The reference: every quad on its own, plain quads as a stretched white pixel, pictures copied
-// from their texture, all blended.
+// The reference: every quad on its own, blended, plain quads as a rectangle fill, pictures copied
+// from a texture of their own.
 void drawOneByOne(SDL_Renderer* renderer, const std::vector<Draw>& draws) {
-    SDL_Texture* white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    const uint32_t pixel = 0xFFFFFFFFu;
-    SDL_UpdateTexture(white, nullptr, &pixel, 4);
     std::vector<SDL_Texture*> made;
     for (const Draw& d : draws) {
-        SDL_Texture* texture = white;
-        SDL_Rect source{0, 0, 1, 1};
-        if (d.sprite != nullptr) {
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        d.sprite->width, d.sprite->height);
-            SDL_UpdateTexture(texture, nullptr, d.sprite->rgba.data(), d.sprite->width * 4);
-            made.push_back(texture);
-            const float x0 = d.sprite->width * d.quad.uvMin.x;
-            const float x1 = d.sprite->width * d.quad.uvMax.x;
-            const float y0 = d.sprite->height * d.quad.uvMin.y;
-            const float y1 = d.sprite->height * d.quad.uvMax.y;
-            source = SDL_Rect{static_cast<int>(std::lround(x0)),
+        const SDL_FRect dst{d.quad.x, d.quad.y, d.quad.width, d.quad.height};
+        if (d.sprite == nullptr) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, d.quad.color.r, d.quad.color.g, d.quad.color.b, d.quad.color.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            continue;
+        }
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 d.sprite->width, d.sprite->height);
+        SDL_UpdateTexture(texture, nullptr, d.sprite->rgba.data(), d.sprite->width * 4);
+        made.push_back(texture);
+        const float x0 = d.sprite->width * d.quad.uvMin.x;
+        const float x1 = d.sprite->width * d.quad.uvMax.x;
+        const float y0 = d.sprite->height * d.quad.uvMin.y;
+        const float y1 = d.sprite->height * d.quad.uvMax.y;
+        const SDL_Rect source{static_cast<int>(std::lround(x0)),
                               static_cast<int>(std::lround(d.sprite->height - y1)),
                               static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
-        }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, d.quad.color.r, d.quad.color.g, d.quad.color.b);
         SDL_SetTextureAlphaMod(texture, d.quad.color.a);
-        const SDL_FRect dst{d.quad.x, d.quad.y, d.quad.width, d.quad.height};
         SDL_RenderCopyF(renderer, texture, &source, &dst);
     }
     SDL_RenderFlush(renderer);
     for (SDL_Texture* t : made) {
         SDL_DestroyTexture(t);
     }
-    SDL_DestroyTexture(white);
 }
 
 // A picture of 8 x 6 pixels, each a colour of its own, a few of them see-through.
@@ -105,6 +103,8 @@ Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return d;
 }
 
+constexpr SDL_Rect kCut{0, 0, 125, 1334};
+
 }  // namespace
 
 TEST(SpritePainter, GatheredDrawsGiveTheSamePixelsAsOneByOne) {
@@ -144,22 +144,37 @@ TEST(SpritePainter, GatheredDrawsGiveTheSamePixelsAsOneByOne) {
     };
 
     Display display(DisplayOptions{});
-    display.clear(240, 240, 240);
-    drawOneByOne(display.renderer(), draws);
-    const auto expected = display.readPixels();
+    std::vector<uint8_t> px;
+    // Clipped through the middle of stretched pictures, then unclipped.
+    for (const SDL_Rect* clip : {&kCut, static_cast<const SDL_Rect*>(nullptr)}) {
+        SDL_RenderSetClipRect(display.renderer(), clip);
+        display.clear(240, 240, 240);
+        drawOneByOne(display.renderer(), draws);
+        const auto expected = display.readPixels();
 
-    display.clear(240, 240, 240);
-    SpritePainter sprites(display.renderer());
-    for (const Draw& d : draws) {
-        sprites.draw(d.quad, d.sprite);
+        // Pictures as geometry batches, then as copies of their own (as on the software renderer);
+        // each for two frames, the second drawing from stretched copies of the pictures.
+        for (bool batches : {true, false}) {
+            SpritePainter sprites(display.renderer());
+            sprites.setGeometryBatches(batches);
+            for (int frame = 0; frame < 2; ++frame) {
+                display.clear(240, 240, 240);
+                for (const Draw& d : draws) {
+                    sprites.draw(d.quad, d.sprite);
+                }
+                sprites.endFrame();
+                px = display.readPixels();
+                const Difference d = compare(px, expected);
+                EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y
+                                     << (batches ? " in batches" : " one by one") << ", frame " << frame
+                                     << (clip ? ", clipped" : "");
+            }
+            // Neighbours of one colour (or one texture) went together.
+            EXPECT_LT(sprites.calls(), 2 * draws.size());
+            EXPECT_GT(sprites.stretchedCopies(), 0u);
+        }
     }
-    sprites.flush();
-    const auto px = display.readPixels();
-    // Blended fills and blended copies may round a channel differently by one.
-    const Difference d = compare(px, expected);
-    EXPECT_LE(d.most, 1) << "at " << d.x << "," << d.y;
-    // Fewer renderer calls than quads: neighbours of one colour or one texture went together.
-    EXPECT_LT(sprites.calls(), draws.size());
+    SDL_RenderSetClipRect(display.renderer(), nullptr);
 
     // The frame is what the quads say, not only what the reference says.
     const auto at = [&px](int x, int y) {
