@@ -21,10 +21,9 @@ ReplyData search(ApiCall& call) {
     PageRequest page = readPage(call.body, 100, 100);
     // A hundred hits take about 60 kB.
     std::string text = ReplyData::openSuccess(64 * 1024);
-    JsonText out(text);
-    out.beginObject().key("content");
-    auto hits = static_cast<int64_t>(writeSearchHits(call.db, call.shared, *parsed, word, page, out));
-    out.endObject();
+    text.append(R"({"content":)");
+    auto hits = static_cast<int64_t>(writeSearchHits(call.db, call.shared, *parsed, word, page, text));
+    text.push_back('}');
     if (word.find_first_not_of(" \t\r\n") != std::string::npos) {
         call.shared.activity->write(call.userId, [user = call.userId, way, word, hits, at = call.nowMs](Db& db) {
             db.prepare(

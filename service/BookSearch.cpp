@@ -214,16 +214,28 @@ std::optional<Statement> prepareSearch(Db& db, BookSearchWay way, const std::str
 }
 
 size_t writeSearchHits(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
-                       const PageRequest& page, JsonText& out) {
-    size_t count = 0;
-    out.beginArray();
-    if (auto hits = prepareSearch(db, way, word, page)) {
-        while (hits->step()) {
-            writeBookRecord(*hits, shared, out);
-            ++count;
+                       const PageRequest& page, std::string& out) {
+    size_t start = out.size();
+    auto write = [&](JsonText::Strings strings) {
+        JsonText text(out, strings);
+        size_t count = 0;
+        text.beginArray();
+        if (auto hits = prepareSearch(db, way, word, page)) {
+            while (hits->step()) {
+                writeBookRecord(*hits, shared, text);
+                ++count;
+            }
         }
+        text.endArray();
+        return std::make_pair(count, text.wellFormed());
+    };
+    auto [count, wellFormed] = write(JsonText::Strings::Trusted);
+    if (!wellFormed) {
+        // A stored text with broken UTF-8 (from outside the service): written again with each
+        // string repaired.
+        out.resize(start);
+        count = write(JsonText::Strings::Checked).first;
     }
-    out.endArray();
     return count;
 }
 

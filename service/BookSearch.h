@@ -24,10 +24,10 @@ std::optional<BookSearchWay> parseSearchWay(const std::string& way);
 std::optional<Statement> prepareSearch(Db& db, BookSearchWay way, const std::string& word,
                                        const PageRequest& page);
 
-// Writes the hits of a search as a JSON list of book records (without holdings) and returns how
-// many there are.
+// Appends the hits of a search to `out` as a JSON list of book records (without holdings) and
+// returns how many there are.
 size_t writeSearchHits(Db& db, const ServiceShared& shared, BookSearchWay way, const std::string& word,
-                       const PageRequest& page, JsonText& out);
+                       const PageRequest& page, std::string& out);
 
 // One book with its holdings, or none when there is no such record number.
 std::optional<Json> bookDetail(Db& db, const ServiceShared& shared, int64_t recno);

@@ -1,5 +1,7 @@
 #include "service/JsonText.h"
 
+#include <simdjson.h>
+
 #include <charconv>
 #include <cstring>
 
@@ -47,43 +49,61 @@ size_t utf8Sequence(std::string_view text, size_t at, size_t& broken) {
     return length;
 }
 
-// True when none of eight bytes needs a second look: no control character, quote, backslash or
-// byte past ASCII.
-bool plainAscii(const char* bytes) {
+// True when one of eight bytes is a control character, a quote or a backslash (bytes past ASCII
+// are never taken for one of them).
+bool anySpecial(const char* bytes) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHigh = 0x8080808080808080ull;
     uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     auto anyZero = [](uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
     bool control = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
-    bool quote = anyZero(word ^ (kOnes * '"'));
-    bool backslash = anyZero(word ^ (kOnes * '\\'));
-    return (word & kHigh) == 0 && !control && !quote && !backslash;
+    return control || anyZero(word ^ (kOnes * '"')) || anyZero(word ^ (kOnes * '\\'));
 }
 
-// The escaped characters of a JSON string, without its quotes.
-void appendEscaped(std::string& out, std::string_view text) {
+bool special(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+void appendEscape(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            out.append("\\u00");
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+            break;
+    }
+}
+
+// Text that is not well-formed UTF-8: each broken sequence becomes U+FFFD.
+void appendRepaired(std::string& out, std::string_view text) {
     size_t plain = 0;  // start of the run of bytes copied as they are
     size_t i = 0;
     auto flush = [&] { out.append(text.data() + plain, i - plain); };
-    auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
     while (i < text.size()) {
-        if (i + 8 <= text.size() && plainAscii(text.data() + i)) {
-            i += 8;
-            continue;
-        }
-        auto c = byte(i);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++i;
-            continue;
-        }
-        // Most characters of the catalogue: three bytes whose lead byte allows any continuation.
-        if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) && i + 2 < text.size() &&
-            (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
-            i += 3;
-            continue;
-        }
+        auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             size_t broken = 0;
             size_t length = utf8Sequence(text, i, broken);
@@ -95,41 +115,42 @@ void appendEscaped(std::string& out, std::string_view text) {
             out.append(kReplacement);
             i += broken;
             plain = i;
-            continue;
+        } else if (special(c)) {
+            flush();
+            appendEscape(out, c);
+            plain = ++i;
+        } else {
+            ++i;
         }
-        flush();
-        switch (c) {
-            case '"':
-                out.append("\\\"");
-                break;
-            case '\\':
-                out.append("\\\\");
-                break;
-            case '\b':
-                out.append("\\b");
-                break;
-            case '\f':
-                out.append("\\f");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            default:
-                out.append("\\u00");
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 0xF]);
-                break;
-        }
-        ++i;
-        plain = i;
     }
     flush();
+}
+
+// Well-formed UTF-8 needs only its few ASCII specials escaped, found eight bytes at a time.
+void appendWellFormed(std::string& out, std::string_view text) {
+    size_t plain = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size() && !anySpecial(text.data() + i)) {
+            i += 8;
+        } else if (special(static_cast<unsigned char>(text[i]))) {
+            out.append(text.data() + plain, i - plain);
+            appendEscape(out, static_cast<unsigned char>(text[i]));
+            plain = ++i;
+        } else {
+            ++i;
+        }
+    }
+    out.append(text.data() + plain, i - plain);
+}
+
+// The escaped characters of a JSON string, without its quotes.
+void appendEscaped(std::string& out, std::string_view text) {
+    if (simdjson::validate_utf8(text.data(), text.size())) {
+        appendWellFormed(out, text);
+    } else {
+        appendRepaired(out, text);
+    }
 }
 
 }  // namespace
@@ -171,9 +192,25 @@ JsonText& JsonText::key(std::string_view name) {
     return *this;
 }
 
+JsonText::JsonText(std::string& out, Strings strings) : out_(out), start_(out.size()), strings_(strings) {}
+
+void JsonText::appendString(std::string_view text) {
+    if (strings_ == Strings::Checked) {
+        appendEscaped(out_, text);
+    } else {
+        appendWellFormed(out_, text);
+    }
+}
+
+bool JsonText::wellFormed() const {
+    return simdjson::validate_utf8(out_.data() + start_, out_.size() - start_);
+}
+
 JsonText& JsonText::value(std::string_view text) {
     separate();
-    appendJsonString(out_, text);
+    out_.push_back('"');
+    appendString(text);
+    out_.push_back('"');
     return *this;
 }
 
@@ -181,7 +218,7 @@ JsonText& JsonText::joined(std::initializer_list<std::string_view> pieces) {
     separate();
     out_.push_back('"');
     for (std::string_view piece : pieces) {
-        appendEscaped(out_, piece);
+        appendString(piece);
     }
     out_.push_back('"');
     return *this;

@@ -17,12 +17,20 @@ void appendJsonString(std::string& out, std::string_view text);
 // by themselves. The caller keeps the nesting well-formed.
 class JsonText {
 public:
-    explicit JsonText(std::string& out) : out_(out) {}
+    // Checked: each string is checked for broken UTF-8 as appendJsonString does. Trusted: strings
+    // are taken for well-formed, and wellFormed() checks the whole text at once afterwards (much
+    // faster than string by string); the writer of a text that fails writes it again Checked.
+    enum class Strings { Checked, Trusted };
+
+    explicit JsonText(std::string& out, Strings strings = Strings::Checked);
 
     JsonText& beginObject() { return open('{'); }
     JsonText& endObject() { return close('}'); }
     JsonText& beginArray() { return open('['); }
     JsonText& endArray() { return close(']'); }
+    // Whether the text written so far is well-formed UTF-8.
+    bool wellFormed() const;
+
     // A key of the service's own: plain ASCII letters, written as they are.
     JsonText& key(std::string_view name);
     JsonText& value(std::string_view text);
@@ -40,8 +48,11 @@ private:
     // The comma before a member or an element, unless it is the first or follows its key.
     void separate();
     void appendInteger(int64_t number);
+    void appendString(std::string_view text);
 
     std::string& out_;
+    size_t start_;
+    Strings strings_;
     bool first_ = true;
     bool afterKey_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "service/Database.h"
 
 namespace servicetest {
 namespace {
@@ -168,6 +169,35 @@ TEST_F(ServiceBadInput, EmptyBodyIsAnEmptyObjectAndMissingKeysAreEmptyValues) {
     Reply nulls = post("/app/map/region/list", {{"categoryType", nullptr}, {"name", nullptr}});
     EXPECT_EQ(nulls.status, 200);
     EXPECT_FALSE(nulls.data().empty());
+}
+
+TEST(ServiceStoredText, BrokenUtf8InTheCatalogueIsRepairedInSearchReplies) {
+    // A text written into the store from outside the service, cut in the middle of a character.
+    TempDir dir;
+    auto db = seededDatabaseCopy(dir.path());
+    const std::string broken = "残缺\xE4\xB8的书名";
+    std::string isbn;
+    {
+        service::Db store(db.string());
+        auto first = store.prepare("SELECT isbn FROM books ORDER BY recno LIMIT 1");
+        ASSERT_TRUE(first.step());
+        isbn = first.getText(0);
+        store.prepare("UPDATE books SET title = ?1 WHERE isbn = ?2").bind(1, broken).bind(2, isbn).run();
+    }
+    service::ServiceOptions options;
+    options.port = 0;
+    options.db = db;
+    service::AppService app(options);
+    app.start();
+    httplib::Client client(app.baseUrl());
+    Json body = {{"pageNum", 1}, {"pageSize", 100}, {"searchWord", isbn}, {"searchWay", "isbn"}};
+    auto reply = client.Post("/app/book", body.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200);
+    Json parsed = Json::parse(reply->body, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << "the reply is not valid JSON";
+    ASSERT_EQ(parsed["data"]["content"].size(), 1u);
+    EXPECT_EQ(parsed["data"]["content"][0]["title"], "残缺\xEF\xBF\xBD的书名");
 }
 
 }  // namespace

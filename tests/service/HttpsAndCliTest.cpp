@@ -193,8 +193,7 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
     service::ServiceShared shared;
     auto titles = [&](const std::string& word) {
         std::string text;
-        service::JsonText out(text);
-        service::writeSearchHits(store, shared, service::BookSearchWay::Title, word, {1, 100}, out);
+        service::writeSearchHits(store, shared, service::BookSearchWay::Title, word, {1, 100}, text);
         return Json::parse(text);
     };
     for (const std::string& word : {std::string("唯一"), std::string("唯一的书")}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -54,6 +55,19 @@ TEST(JsonText, RandomBytesAreWrittenAsTheJsonLibraryDumpsThem) {
         for (char& c : text) {
             bool plain = longText && random() % 6 != 0;
             c = plain ? static_cast<char>('a' + random() % 26) : static_cast<char>(alphabet[random() % sizeof alphabet]);
+        }
+        ASSERT_EQ(written(text), dumped(text)) << testing::PrintToString(text);
+    }
+}
+
+TEST(JsonText, RandomWellFormedTextsAreWrittenAsTheJsonLibraryDumpsThem) {
+    std::mt19937 random(9);
+    // Characters of one to four bytes, and the ASCII that must be escaped, at any position.
+    const char* pieces[] = {"中", "文", "书", "a", "Z", " ", "\"", "\\", "\x01", "\x1f", "\n", "\t", "é", "\xF0\x9F\x93\x9A"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (size_t n = random() % 30; n > 0; --n) {
+            text += pieces[random() % std::size(pieces)];
         }
         ASSERT_EQ(written(text), dumped(text)) << testing::PrintToString(text);
     }
