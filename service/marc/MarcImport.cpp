@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -83,8 +82,8 @@ public:
         db_.prepare("DELETE FROM holdings WHERE recno = ?1").bind(1, book.recno).run();
         auto insert = db_.prepare(
             "INSERT INTO holdings(recno, state, callno, curlocal_name, shelfno_name, curlib_name, volnum, "
-            "shelfno, "
-            "book_count, navigate_status, lib_count) VALUES(?1, 1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?7)");
+            "shelfno, book_count, navigate_status, lib_count) VALUES(?1, 1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, "
+            "?7)");
         for (const HoldingRow& row : holdings) {
             insert.bind(1, book.recno)
                 .bind(2, row.callno)
@@ -99,8 +98,8 @@ public:
         return exists ? Outcome::Updated : Outcome::Added;
     }
 
-    // Removes every book whose record number is not in `kept`; returns how many.
-    size_t removeOthers(const std::set<int64_t>& kept) {
+    // Removes every book whose record number is not among `kept`; returns how many.
+    size_t removeOthers(const std::map<int64_t, std::string>& kept) {
         std::vector<int64_t> gone;
         auto all = db_.prepare("SELECT recno FROM books");
         while (all.step()) {
@@ -230,11 +229,7 @@ MarcImportSummary importMarc(Db& db, const MarcImportOptions& options, const Mar
             throw MarcImportError(options.file.string() +
                                   " holds no book that can be imported; the catalogue is left as it was");
         }
-        std::set<int64_t> kept;
-        for (const auto& entry : seen) {
-            kept.insert(entry.first);
-        }
-        summary.removed = writer.removeOthers(kept);
+        summary.removed = writer.removeOthers(seen);
     }
     if (summary.added + summary.updated + summary.removed > 0) {
         writer.reindex();

@@ -15,28 +15,12 @@ namespace {
 
 const std::string kExecutable = std::string(SG_BINARY_DIR) + "/service/shelfguide-service";
 
-// Runs a shell command and returns its exit status and standard output.
-std::pair<int, std::string> run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, ""};
-    }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(ServiceHttps, ServesWithACertificateThatClientsVerify) {
     TempDir dir;
     auto cert = dir.path() / "cert.pem";
     auto key = dir.path() / "key.pem";
     auto [status, output] =
-        run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        runCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
             "-addext subjectAltName=IP:127.0.0.1 -keyout " +
             key.string() + " -out " + cert.string());
     ASSERT_EQ(status, 0) << output;
@@ -67,10 +51,10 @@ TEST(ServiceHttps, ServesWithACertificateThatClientsVerify) {
     std::string connect =
         "echo | timeout 10 openssl s_client -connect 127.0.0.1:" + std::to_string(app.port()) + " -CAfile " +
         cert.string() + " -cipher DEFAULT@SECLEVEL=0 ";
-    auto [modern, modernOut] = run(connect + "-tls1_2");
+    auto [modern, modernOut] = runCommand(connect + "-tls1_2");
     EXPECT_EQ(modern, 0) << modernOut;
     for (const char* old : {"-tls1_1", "-tls1"}) {
-        auto [refused, refusedOut] = run(connect + old);
+        auto [refused, refusedOut] = runCommand(connect + old);
         EXPECT_NE(refused, 0) << old << ": " << refusedOut;
     }
 
@@ -118,21 +102,21 @@ TEST(ServiceCommand, StartsFromAnyFolderSaysReadyAndStopsOnSignal) {
 }
 
 TEST(ServiceCommand, HelpListsTheOptionsAndBadOptionsFail) {
-    auto [status, help] = run(kExecutable + " --help");
+    auto [status, help] = runCommand(kExecutable + " --help");
     EXPECT_EQ(status, 0);
     for (const char* option :
          {"--port", "--db", "--bind", "--cert", "--key", "--seed", "--log-level", "admin"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(run(kExecutable + " --port 1 --db /tmp/x.db --log-level loud").first, 0);
-    EXPECT_NE(run(kExecutable + " --port 1").first, 0);
+    EXPECT_NE(runCommand(kExecutable + " --port 1 --db /tmp/x.db --log-level loud").first, 0);
+    EXPECT_NE(runCommand(kExecutable + " --port 1").first, 0);
 }
 
 TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
     TempDir dir;
     auto db = seededDatabaseCopy(dir.path());
     std::string admin = kExecutable + " admin --db " + db.string() + " ";
-    auto [added, addOut] = run(admin + "add-notice --message '馆内 Wi-Fi 已升级'");
+    auto [added, addOut] = runCommand(admin + "add-notice --message '馆内 Wi-Fi 已升级'");
     ASSERT_EQ(added, 0) << addOut;
     int64_t feedbackId = 0;
     {
@@ -148,7 +132,7 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
             .bind(1, "清屏\x1b[2J\n假的一行\xc2\x9b" "31m")
             .run();
     }
-    auto [listed, listOut] = run(admin + "list-feedback --unanswered");
+    auto [listed, listOut] = runCommand(admin + "list-feedback --unanswered");
     EXPECT_EQ(listed, 0);
     EXPECT_NE(listOut.find("希望延长开放时间"), std::string::npos) << listOut;
     EXPECT_NE(listOut.find("清屏\\x1b[2J\\n假的一行\\x9b31m"), std::string::npos) << listOut;
@@ -158,24 +142,24 @@ TEST(ServiceCommand, AdminAddsNoticesRepliesToFeedbackAndImportsACatalogue) {
     // A mistyped database path is refused, not made into a new store.
     auto typo = dir.path() / "typo.db";
     auto [missing, missingOut] =
-        run(kExecutable + " admin --db " + typo.string() + " add-notice --message x");
+        runCommand(kExecutable + " admin --db " + typo.string() + " add-notice --message x");
     EXPECT_NE(missing, 0);
     EXPECT_NE(missingOut.find("no service database"), std::string::npos) << missingOut;
     EXPECT_FALSE(std::filesystem::exists(typo));
     EXPECT_EQ(
-        run(admin + "reply-feedback --id " + std::to_string(feedbackId) + " --message '已延长至21点'").first,
+        runCommand(admin + "reply-feedback --id " + std::to_string(feedbackId) + " --message '已延长至21点'").first,
         0);
-    EXPECT_NE(run(admin + "reply-feedback --id 999999 --message x").first, 0);
-    EXPECT_EQ(run(admin + "list-feedback --unanswered").second.find("希望延长开放时间"), std::string::npos);
+    EXPECT_NE(runCommand(admin + "reply-feedback --id 999999 --message x").first, 0);
+    EXPECT_EQ(runCommand(admin + "list-feedback --unanswered").second.find("希望延长开放时间"), std::string::npos);
 
     auto books = dir.path() / "books.jsonl";
     std::ofstream(books) << R"({"bookrecno":5,"title":"唯一的书","author":"某人 著","isbn":"9787000000001"})"
                          << "\n";
-    auto [imported, importOut] = run(admin + "import-catalogue --books " + books.string());
+    auto [imported, importOut] = runCommand(admin + "import-catalogue --books " + books.string());
     EXPECT_EQ(imported, 0) << importOut;
     std::ofstream(dir.path() / "broken.jsonl") << "{\"bookrecno\":6,\"title\":\"x\"}\n{not json\n";
     auto [failed, failOut] =
-        run(admin + "import-catalogue --books " + (dir.path() / "broken.jsonl").string());
+        runCommand(admin + "import-catalogue --books " + (dir.path() / "broken.jsonl").string());
     EXPECT_NE(failed, 0);
     EXPECT_NE(failOut.find("broken.jsonl:2"), std::string::npos) << failOut;
 

@@ -1,7 +1,9 @@
 #include "ServiceTestStore.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -68,6 +70,21 @@ std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir) {
     std::filesystem::path copy = dir / "service.db";
     std::filesystem::copy_file(cached, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
+}
+
+std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, ""};
+    }
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, count);
+    }
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace servicetest

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace servicetest {
 
@@ -22,5 +24,8 @@ private:
 // starts from a fresh seeded store in milliseconds. Tests of other folders that need a running
 // service use it too: start service::AppService with port 0 and this file as its db.
 std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir);
+
+// Runs a shell command; its exit status and what it printed (standard error included).
+std::pair<int, std::string> runCommand(const std::string& command);
 
 }  // namespace servicetest

@@ -1,7 +1,5 @@
 #include "MarcFixtures.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,28 +34,14 @@ const std::filesystem::path& generatedMarc() {
     static std::unique_ptr<servicetest::TempDir> dir;
     if (!dir) {
         dir = std::make_unique<servicetest::TempDir>();
-        auto [status, output] = runCommand("python3 -B " + std::string(SG_SOURCE_DIR) +
-                                           "/tools/marc/gen_marc.py --out " + dir->path().string());
+        auto [status, output] =
+            servicetest::runCommand("python3 -B " + std::string(SG_SOURCE_DIR) +
+                                    "/tools/marc/gen_marc.py --out " + dir->path().string());
         if (status != 0) {
             throw std::runtime_error("gen_marc.py failed: " + output);
         }
     }
     return dir->path();
-}
-
-std::pair<int, std::string> runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, ""};
-    }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace marctest

@@ -15,7 +15,4 @@ std::string iso2709(const std::string& leader,
 // The folder of records that tools/marc/gen_marc.py writes, made once per test process.
 const std::filesystem::path& generatedMarc();
 
-// Runs a shell command; its exit status and what it printed (standard error included).
-std::pair<int, std::string> runCommand(const std::string& command);
-
 }  // namespace marctest

@@ -25,9 +25,9 @@ protected:
 
     static std::pair<int, std::string> importMarc(const std::string& file, const std::string& more = "") {
         const auto& marc = marctest::generatedMarc();
-        return marctest::runCommand(std::string(SG_SERVICE_EXE) + " admin --db " + db_.string() +
-                                    " import-marc " + (marc / file).string() + " --shelf-ranges " +
-                                    (marc / "shelf-ranges.txt").string() + more);
+        return servicetest::runCommand(std::string(SG_SERVICE_EXE) + " admin --db " + db_.string() +
+                                       " import-marc " + (marc / file).string() + " --shelf-ranges " +
+                                       (marc / "shelf-ranges.txt").string() + more);
     }
 
     static Json post(httplib::Client& client, const std::string& path, const Json& body) {
@@ -136,8 +136,8 @@ TEST_F(MarcServiceTest, ImportedBooksAreFoundWithTheirShelvesAndCanBeRoutedTo) {
     }
     ASSERT_EQ(code, shelf) << "the shelf is not in the sample building";
     std::tie(status, output) =
-        marctest::runCommand(std::string(SHELFGUIDE_BIN) + " route --map " + SG_SOURCE_DIR +
-                             "/data/map --floor 1 --at 0,-2.4 --to " + target + " --json");
+        servicetest::runCommand(std::string(SHELFGUIDE_BIN) + " route --map " + SG_SOURCE_DIR +
+                                "/data/map --floor 1 --at 0,-2.4 --to " + target + " --json");
     ASSERT_EQ(status, 0) << output;
     Json route = Json::parse(output.substr(output.find('{')));
     ASSERT_FALSE(route["pieces"].empty()) << output;
