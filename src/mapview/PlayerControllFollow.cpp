@@ -7,6 +7,7 @@
 #include "mapview/MapLabels.h"
 #include "mapview/MapManager.h"
 #include "mapview/ModelDragEvent.h"
+#include "mapview/RouteProgress.h"
 #include "mapview/WebToApp.h"
 #include "net/HttpRequest.h"
 #include "net/UrlUtil.h"
@@ -92,20 +93,11 @@ void PlayerControll::CalculateRoads(engine::Vector3 p, bool bShowIng) {
     engine::Vector3 target = s;
     const std::vector<engine::Transform*> roads = DrawLineManager::I() ? DrawLineManager::I()->roadTransforms()
                                                                        : std::vector<engine::Transform*>{};
-    if (lastJson) {
-        bool back = json.vStart < lastJson->vStart;
-        if (!back && json.vStart == lastJson->vStart && lastJson->vStart >= 0 &&
-            static_cast<size_t>(lastJson->vStart) < roads.size()) {
-            const engine::Vector3 node = roads[static_cast<size_t>(lastJson->vStart)]->localPosition();
-            back = (lastJson->local - node).magnitude() > (s - node).magnitude();
-        }
-        if (back)
-            target = lastJson->local;
-        else
-            lastJson = json;
-    } else {
+    const bool known = lastJson && lastJson->vStart >= 0 && static_cast<size_t>(lastJson->vStart) < roads.size();
+    if (known && behindLast(*lastJson, json.vStart, s, roads[static_cast<size_t>(lastJson->vStart)]->localPosition()))
+        target = lastJson->local;
+    else
         lastJson = json;
-    }
     if (bShowIng && postionCom) {
         if (LineCreate* line = postionCom->lineOf(postionCom->lastState())) {
             for (const LineJson& run : line->lineJson()) {
