@@ -13,7 +13,8 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
     const std::string intro =
         "Without a command the app runs: in a window scaled from the 750 x 1334 phone screen, or with\n"
         "--headless offscreen; either way at --fps frames a second. The mouse is one finger, the wheel\n"
-        "or a right-drag pinches, Escape is the back key.\n"
+        "or a right-drag pinches, Escape is the back key, [ and ] turn the compass (which otherwise\n"
+        "follows the direction the visitor walks).\n"
         "A --script runs automation on the manual clock (exact and as fast as it can), one command a line:\n";
     const std::string paths =
         "PATH is an object path from the scene root (Canvas/WindowRoot/...) or the text of a visible\n"

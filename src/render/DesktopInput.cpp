@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "render/Display.h"
 #include "toolkit/EventSystem.h"
@@ -124,6 +125,13 @@ void DesktopInput::stepWheelPinch() {
 void DesktopInput::key(int sym) {
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
         scene_.input().pressBack();
+        return;
+    }
+    // A desktop has no compass: '[' and ']' turn the heading by hand.
+    if (sym == SDLK_LEFTBRACKET || sym == SDLK_RIGHTBRACKET) {
+        engine::Input& input = scene_.input();
+        const float step = sym == SDLK_LEFTBRACKET ? -15.0f : 15.0f;
+        input.setCompassHeading(engine::mathf::repeatAngle(input.compassHeading() + step));
         return;
     }
     struct Edit {

@@ -15,6 +15,7 @@
 #include "render/WorldPainter.h"
 #include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
+#include "scene/app/DesktopCompass.h"
 #include "scene/app/MapLabelsLayer.h"
 #include "scene/app/MapScreen.h"
 #include "scene/app/TabBar.h"
@@ -134,6 +135,7 @@ AppScene buildAppScene() {
         app.tabBar->mObjlight = app.world;
         app.labels = buildMapLabels(&app.ui.canvas->transform(), *app.world, *app.camera, kFloors);
         app.start = scene.createObject("MainUIView")->addComponent<MainUIView>();
+        app.compass = scene.createObject("DesktopCompass")->addComponent<DesktopCompass>();
     }
     app.world->setActive(false);
     NoNetWindow::actionAgain = [] {

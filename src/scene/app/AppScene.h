@@ -8,6 +8,7 @@
 #include "scene/ui/AppUi.h"
 
 class ButtonList_Bottom;
+class DesktopCompass;
 class DrawLineManager;
 class MainUIView;
 class MapManager;
@@ -29,7 +30,7 @@ namespace scene {
 //     3DCamera              perspective, 60 degrees, z -250
 //     MapGrid               tilt node (40 degrees in 3D), scaled to the camera's distances
 //       Floor1..Floor3      floor models (pan root "Pan" carries ModelDragEvent)
-//   MapManager, TitleNameMgr, DrawLineManager, WebToApp, MainUIView
+//   MapManager, TitleNameMgr, DrawLineManager, WebToApp, MainUIView, DesktopCompass
 struct AppScene {
     AppUi ui;
     ButtonList_Bottom* tabBar = nullptr;
@@ -40,6 +41,7 @@ struct AppScene {
     DrawLineManager* routes = nullptr;
     WebToApp* bridge = nullptr;
     MainUIView* start = nullptr;
+    DesktopCompass* compass = nullptr;  // the desktop's heading (the phone has a real compass)
     std::shared_ptr<MapPainter> painter;
 };
 
