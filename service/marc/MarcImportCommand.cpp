@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ostream>
 
+#include "service/Admin.h"
 #include "service/marc/MarcImport.h"
 
 namespace service::marc {
@@ -39,7 +40,9 @@ int runMarcImport(Db& db, const MarcImportCommand& command, std::ostream& out, s
     auto lastShown = std::chrono::steady_clock::now();
     MarcImportEvents events;
     events.skipped = [&](const std::string& position, const std::string& fault) {
-        messages << (terminal ? "\r\033[K" : "") << "skipped " << position << ": " << fault << "\n";
+        // A fault may quote the record's own bytes, which must not drive the terminal.
+        messages << (terminal ? "\r\033[K" : "") << "skipped " << position << ": " << printableText(fault)
+                 << "\n";
     };
     events.progress = [&](size_t done, size_t total, size_t records) {
         auto now = std::chrono::steady_clock::now();

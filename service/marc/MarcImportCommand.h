@@ -20,8 +20,8 @@ struct MarcImportCommand {
 // Adds "import-marc FILE [--format marc21|unimarc] [--shelf-ranges FILE] [--replace]" to `admin`.
 void addMarcImportCommand(CLI::App& admin, MarcImportCommand& options);
 
-// Runs the import: skipped records and progress (on a terminal) go to `messages`, the summary to
-// `out`. Returns the exit status.
+// Runs the import: skipped records, and progress when standard error is a terminal, go to
+// `messages` (standard error), the summary to `out`. Returns the exit status.
 int runMarcImport(Db& db, const MarcImportCommand& options, std::ostream& out, std::ostream& messages);
 
 }  // namespace service::marc

@@ -103,15 +103,18 @@ private:
     yaz_iconv_t converter_ = nullptr;
 };
 
-std::optional<MarcFormat> formatByTags(const MarcRecord& record) {
-    if (record.first("245") != nullptr) {
+// MARC 21 has its title in field 245, UNIMARC in 200.
+std::optional<MarcFormat> formatOfTitleTag(std::string_view tag) {
+    if (tag == "245") {
         return MarcFormat::Marc21;
     }
-    if (record.first("200") != nullptr) {
+    if (tag == "200") {
         return MarcFormat::Unimarc;
     }
     return std::nullopt;
 }
+
+constexpr const char* kNoTitleField = "it has no title field (245 of MARC 21 or 200 of UNIMARC)";
 
 }  // namespace
 
@@ -151,17 +154,15 @@ public:
         std::optional<MarcFormat> format = format_;
         std::string_view field100a;
         for (const Iso2709Entry& entry : piece.entries) {
-            if (!format && entry.tag == "245") {
-                format = MarcFormat::Marc21;
-            } else if (!format && entry.tag == "200") {
-                format = MarcFormat::Unimarc;
+            if (!format) {
+                format = formatOfTitleTag(entry.tag);
             }
             if (entry.tag == "100" && field100a.empty()) {
                 field100a = rawSubfield(entry.data, 'a');
             }
         }
         if (!format) {
-            item.fault = "it has no title field (245 of MARC 21 or 200 of UNIMARC)";
+            item.fault = kNoTitleField;
             return item;
         }
         CharsetChoice charset = declaredCharset(*format, piece.bytes.substr(0, 24),
@@ -248,10 +249,13 @@ private:
         if (!item.record) {
             return item;
         }
-        std::optional<MarcFormat> format = format_ ? format_ : formatByTags(*item.record);
+        std::optional<MarcFormat> format = format_;
+        for (size_t i = 0; !format && i < item.record->fields.size(); ++i) {
+            format = formatOfTitleTag(item.record->fields[i].tag);
+        }
         if (!format) {
             item.record.reset();
-            item.fault = "it has no title field (245 of MARC 21 or 200 of UNIMARC)";
+            item.fault = kNoTitleField;
             return item;
         }
         item.record->format = *format;

@@ -75,6 +75,18 @@ TEST_F(MarcServiceTest, ImportedBooksAreFoundWithTheirShelvesAndCanBeRoutedTo) {
               std::string::npos)
         << output;
     EXPECT_NE(output.find("6 skipped"), std::string::npos) << output;
+    // A record's bytes quoted in a message are shown, never sent to the terminal as they are.
+    std::string escape = (dir_->path() / "escape.mrc").string();
+    std::ofstream(escape, std::ios::binary)
+        << marctest::iso2709("00000nam a2200000 i 4500", {{"001", "\x1b[2J"},
+                                                          {"245",
+                                                           "10\x1f"
+                                                           "aT"}});
+    std::tie(status, output) = servicetest::runCommand(std::string(SG_SERVICE_EXE) + " admin --db " +
+                                                       db_.string() + " import-marc " + escape);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("field 001 \"\\x1b[2J\" is not a record number"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
 
     ServiceOptions options;
     options.port = 0;
