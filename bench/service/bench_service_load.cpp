@@ -121,6 +121,7 @@ private:
     LoadFigures runEndpoint(service::AppService& app, const Scenario& scenario, size_t connections,
                             double seconds);
     LoadFigures runRaw(const Scenario& scenario, size_t connections, double seconds);
+    void measureRoundTrip();
     void measure(const Scenario& scenario);
     void measureScaling(const Scenario& scenario);
 
@@ -305,6 +306,35 @@ LoadFigures Bench::runRaw(const Scenario& scenario, size_t connections, double s
         });
 }
 
+// The part of every figure that is not the search: an operation of one small query and a small
+// reply over the same connections.
+void Bench::measureRoundTrip() {
+    httplib::Client probe(withWrite_->baseUrl());
+    auto first = probe.Post("/app/book/classno", "{}", "application/json");
+    if (!first || first->status != 200) {
+        throw std::runtime_error("the class list did not answer");
+    }
+    std::string expected = first->body;
+    size_t n = options_.connections;
+    std::vector<std::unique_ptr<httplib::Client>> clients(n);
+    LoadFigures figure = servicebench::runLoad(
+        n, std::chrono::milliseconds(static_cast<int64_t>(options_.seconds * 1000)),
+        [&](size_t w) {
+            clients[w] = std::make_unique<httplib::Client>(withWrite_->baseUrl());
+            clients[w]->set_keep_alive(true);
+            clients[w]->set_tcp_nodelay(true);
+            clients[w]->Post("/app/book/classno", "{}", "application/json");
+        },
+        [&](size_t w, size_t) {
+            auto reply = clients[w]->Post("/app/book/classno", "{}", "application/json");
+            return reply && reply->status == 200 && reply->body == expected;
+        });
+    std::printf("round trip of a small operation (the class list: one small query, a %zu-byte reply), for scale\n",
+                expected.size());
+    std::printf("  service                            : %s\n", servicebench::describe(figure).c_str());
+    failures_ += figure.errors > 0 ? 1 : 0;
+}
+
 void printSlowdown(const char* against, const LoadFigures& figure, const LoadFigures& base) {
     double latency = figure.p50Ms / base.p50Ms;
     double throughput = base.throughput / figure.throughput;
@@ -400,6 +430,7 @@ int Bench::run() {
     };
     std::printf("book search at %zu books, %zu concurrent connections, %.1f s per figure\n", options_.books,
                 options_.connections, options_.seconds);
+    measureRoundTrip();
     for (const Scenario& scenario : scenarios) {
         measure(scenario);
     }
