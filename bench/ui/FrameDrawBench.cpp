@@ -1,8 +1,9 @@
 // One full frame of a busy UI drawn headless at 750 x 1334 (2,000 widgets, 200 of them texts).
-// The app's path keeps finished labels as textures; beside it, the same frame with every label
-// rasterised again (no label cache), and with labels laid out again and drawn glyph by glyph
-// from cached glyph textures (the usual font-cache alternative). Every path's frame is checked
-// to have the app's pixels.
+// The app's path keeps each label's placed glyphs and draws them from glyph textures shared by
+// every label; beside it, the same frame through the same painter keeping each label as a
+// finished texture of its own, keeping only the glyph textures (every label laid out again each
+// frame), and keeping nothing (every label rasterised again). Every way's frame is checked to
+// have the app's pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "GlyphCacheText.h"
 #include "common/TimeReporter.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -32,13 +32,14 @@ engine::RectTransform* rt(engine::GameObject* o) {
     return dynamic_cast<engine::RectTransform*>(&o->transform());
 }
 
-enum class Labels { Cached, Rasterised, GlyphCache, None };
+// How labels are drawn: the app's way (placed glyphs kept, glyph textures shared), each label kept
+// as a finished texture, nothing kept, laid out again each frame over a glyph cache, or not at all.
+enum class Labels { Cached, FinishedLabels, Rasterised, GlyphCache, None };
 
 // A scene of kCards result cards in a grid, each a background, an icon, badges, dividers and a title.
 struct BusyScreen {
     render::Display display{render::DisplayOptions{}};
     render::FrameRenderer renderer{display};
-    GlyphCacheText glyphs{display.renderer()};
     engine::Scene scene;
     std::vector<toolkit::Text*> texts;
     int widgets = 0;
@@ -47,9 +48,9 @@ struct BusyScreen {
         engine::Scene::setCurrent(&scene);
         engine::GameObject* canvas = toolkit::Canvas::createScreenCanvas("Canvas");
         auto icon = toolkit::Sprite::solid(32, 32, 90, 140, 230);
-        // Each title fits its card on one line, so no label reaches over a neighbouring card.
-        const char* titles[] = {"中国古代史纲要", "数据结构与算法分析", "百年孤独", "线性代数（第五版）",
-                                "红楼梦",         "计算机网络原理",     "人类简史", "三体"};
+        const char* titles[] = {
+            "中国古代史纲要", "数据结构与算法分析",       "百年孤独", "线性代数（第五版）",
+            "红楼梦",         "计算机网络：自顶向下方法", "人类简史", "三体"};
         for (int i = 0; i < kCards; ++i) {
             const int col = i % 4;
             const int row = i / 4;
@@ -82,23 +83,18 @@ struct BusyScreen {
     // Switches how labels are drawn; the label cache starts empty whenever it is turned on.
     void use(Labels labels) {
         for (auto* t : texts) {
-            t->setEnabled(labels == Labels::Cached || labels == Labels::Rasterised);
+            t->setEnabled(labels != Labels::None);
         }
-        renderer.ui().text().setCaching(false);
-        renderer.ui().text().setCaching(labels != Labels::Rasterised);
-        mode = labels;
+        using Keep = render::TextPainter::Keep;
+        renderer.ui().text().setKeep(labels == Labels::FinishedLabels ? Keep::FinishedLabels
+                                     : labels == Labels::GlyphCache   ? Keep::GlyphTexturesOnly
+                                     : labels == Labels::Rasterised   ? Keep::Nothing
+                                                                      : Keep::Glyphs);
     }
     void frame() {
         scene.tick(1.0 / 60);
         renderer.draw(scene);
-        // Cards do not overlap, so labels drawn after every card give the frame they would in turn.
-        if (mode == Labels::GlyphCache) {
-            for (const auto* t : texts) {
-                glyphs.draw(*t);
-            }
-        }
     }
-    Labels mode = Labels::Cached;
 };
 
 BusyScreen& screen() {
@@ -120,6 +116,9 @@ void BM_FrameCachedText(benchmark::State& state) {
     runFrames(state, Labels::Cached);
     state.counters["widgets"] = screen().widgets;
 }
+void BM_FrameFinishedLabels(benchmark::State& state) {
+    runFrames(state, Labels::FinishedLabels);
+}
 void BM_FrameRasterisedText(benchmark::State& state) {
     runFrames(state, Labels::Rasterised);
 }
@@ -133,6 +132,7 @@ void BM_FrameWithoutText(benchmark::State& state) {
 // The machine is shared: each way is timed in several rounds and the least disturbed one counts.
 constexpr int kRounds = 5;
 BENCHMARK(BM_FrameCachedText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
+BENCHMARK(BM_FrameFinishedLabels)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
 BENCHMARK(BM_FrameRasterisedText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
 BENCHMARK(BM_FrameGlyphCacheText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
 BENCHMARK(BM_FrameWithoutText)->Unit(benchmark::kMillisecond)->Repetitions(kRounds);
@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto app = pixelsWith(Labels::Cached);
+    const long finishedDiffer = differing(pixelsWith(Labels::FinishedLabels), app);
     const long rasterDiffer = differing(pixelsWith(Labels::Rasterised), app);
     const long glyphDiffer = differing(pixelsWith(Labels::GlyphCache), app);
     const auto bare = pixelsWith(Labels::None);
@@ -203,18 +204,20 @@ int main(int argc, char** argv) {
     const double cached = reporter.of("BM_FrameCachedText");
     if (cached > 0) {
         std::printf(
-            "2,000-widget frame at 750 x 1334, labels kept as textures (the app): %.2f ms, %.0f%% of a "
+            "2,000-widget frame at 750 x 1334, placed glyphs kept (the app): %.2f ms, %.0f%% of a "
             "60 Hz frame (%.1f ms)\n",
             cached * 1e3, cached * 1e3 / kFrameBudgetMs * 100, kFrameBudgetMs);
     }
+    printBeside("each label kept as a finished texture", reporter.of("BM_FrameFinishedLabels"), cached,
+                finishedDiffer);
     printBeside("every label rasterised again (no label cache)", reporter.of("BM_FrameRasterisedText"),
                 cached, rasterDiffer);
-    printBeside("labels drawn glyph by glyph from a glyph cache", reporter.of("BM_FrameGlyphCacheText"),
+    printBeside("glyph textures kept, labels laid out each frame", reporter.of("BM_FrameGlyphCacheText"),
                 cached, glyphDiffer);
     const double none = reporter.of("BM_FrameWithoutText");
     if (cached > 0 && none > 0) {
         std::printf("  %-46s %7.2f ms  labels cost %.2f ms of the app's frame (%ld pixels of ink)\n",
                     "the same frame without its labels", none * 1e3, (cached - none) * 1e3, labelPixels);
     }
-    return rasterDiffer == 0 && glyphDiffer == 0 ? 0 : 1;
+    return finishedDiffer == 0 && rasterDiffer == 0 && glyphDiffer == 0 ? 0 : 1;
 }

@@ -69,7 +69,29 @@ void composite(SDL_Surface* glyph, SDL_Surface* target, int left, int top) {
     SDL_UnlockSurface(target);
 }
 
+toolkit::TextLayout layoutOf(const TextDraw& label) {
+    const auto runs = label.richText ? toolkit::parseRichText(label.text) : toolkit::plainText(label.text);
+    return toolkit::layoutText(runs, label.style, label.width, label.height);
+}
+
+bool isBlank(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == U'\n';
+}
+
+// Top-left corner of a glyph's rendered picture relative to the label's box.
+SDL_Point glyphCorner(const toolkit::PlacedGlyph& g, TTF_Font* face) {
+    int minx = 0;
+    TTF_GlyphMetrics32(face, g.cp, &minx, nullptr, nullptr, nullptr, nullptr);
+    return {static_cast<int>(std::lround(g.x)) + std::min(minx, 0),
+            static_cast<int>(std::lround(g.baseline)) - TTF_FontAscent(face)};
+}
+
 }  // namespace
+
+size_t TextPainter::GlyphKeyHash::operator()(const GlyphKey& k) const {
+    return std::hash<const void*>{}(k.face) ^
+           (std::hash<uint64_t>{}(static_cast<uint64_t>(k.cp) << 32 | k.rgba) << 1);
+}
 
 size_t TextPainter::KeyHash::operator()(const Key& k) const {
     return hashOf(k);
@@ -90,26 +112,33 @@ bool TextPainter::KeyEqual::operator()(const Key& a, const TextDraw& b) const {
 TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextPainter::~TextPainter() {
-    for (auto& [key, entry] : cache_) {
-        SDL_DestroyTexture(entry.texture);
-    }
+    clear();
 }
 
-void TextPainter::setCaching(bool on) {
-    caching_ = on;
-    if (!on) {
-        for (auto& [key, entry] : cache_) {
+void TextPainter::setKeep(Keep keep) {
+    keep_ = keep;
+    clear();
+}
+
+void TextPainter::clear() {
+    for (auto& [key, entry] : cache_) {
+        if (entry.texture != nullptr) {
             SDL_DestroyTexture(entry.texture);
         }
-        cache_.clear();
     }
+    cache_.clear();
+    for (auto& [key, glyph] : glyphs_) {
+        if (glyph.texture != nullptr) {
+            SDL_DestroyTexture(glyph.texture);
+        }
+    }
+    glyphs_.clear();
 }
 
-TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
+TextPainter::Finished TextPainter::rasterise(const TextDraw& label) const {
     ++rasterised_;
-    Entry entry;
-    const auto runs = label.richText ? toolkit::parseRichText(label.text) : toolkit::plainText(label.text);
-    const toolkit::TextLayout layout = toolkit::layoutText(runs, label.style, label.width, label.height);
+    Finished entry;
+    const toolkit::TextLayout layout = layoutOf(label);
     if (layout.glyphs.empty()) {
         return entry;
     }
@@ -135,7 +164,7 @@ TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
     }
     SDL_FillRect(canvas, nullptr, 0);
     for (const toolkit::PlacedGlyph& g : layout.glyphs) {
-        if (g.cp == U' ' || g.cp == U'\t' || g.cp == U'\n') {
+        if (isBlank(g.cp)) {
             continue;
         }
         TTF_Font* face = g.font->faceFor(g.cp);
@@ -144,11 +173,8 @@ TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
         if (glyph == nullptr) {
             continue;
         }
-        int minx = 0;
-        TTF_GlyphMetrics32(face, g.cp, &minx, nullptr, nullptr, nullptr, nullptr);
-        const int gx = static_cast<int>(std::lround(g.x)) + std::min(minx, 0) - left;
-        const int gy = static_cast<int>(std::lround(g.baseline)) - TTF_FontAscent(face) - top;
-        composite(glyph, canvas, gx, gy);
+        const SDL_Point corner = glyphCorner(g, face);
+        composite(glyph, canvas, corner.x - left, corner.y - top);
         SDL_FreeSurface(glyph);
     }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
@@ -163,7 +189,55 @@ TextPainter::Entry TextPainter::rasterise(const TextDraw& label) const {
     return entry;
 }
 
-void TextPainter::blit(const Entry& entry, const TextDraw& label) const {
+TextPainter::Glyph* TextPainter::glyphOf(const toolkit::PlacedGlyph& g) {
+    TTF_Font* face = g.font->faceFor(g.cp);
+    const GlyphKey key{face, g.cp,
+                       static_cast<uint32_t>(g.color.r) << 24 | static_cast<uint32_t>(g.color.g) << 16 |
+                           static_cast<uint32_t>(g.color.b) << 8 | g.color.a};
+    auto it = glyphs_.find(key);
+    if (it == glyphs_.end()) {
+        Glyph glyph;
+        const SDL_Color color{g.color.r, g.color.g, g.color.b, g.color.a};
+        if (SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, g.cp, color)) {
+            // Copied the way a finished label takes it, so both draw the same pixels.
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormat(0, rendered->w, rendered->h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (picture != nullptr) {
+                SDL_FillRect(picture, nullptr, 0);
+                composite(rendered, picture, 0, 0);
+                glyph.texture = SDL_CreateTextureFromSurface(renderer_, picture);
+                glyph.width = picture->w;
+                glyph.height = picture->h;
+                SDL_FreeSurface(picture);
+            }
+            SDL_FreeSurface(rendered);
+        }
+        if (glyph.texture != nullptr) {
+            SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = glyphs_.emplace(key, glyph).first;
+    }
+    return &it->second;
+}
+
+std::vector<TextPainter::PlacedGlyphTexture> TextPainter::placeGlyphs(const TextDraw& label) {
+    ++rasterised_;
+    std::vector<PlacedGlyphTexture> placed;
+    for (const toolkit::PlacedGlyph& g : layoutOf(label).glyphs) {
+        if (isBlank(g.cp)) {
+            continue;
+        }
+        Glyph* glyph = glyphOf(g);
+        if (glyph->texture == nullptr) {
+            continue;
+        }
+        const SDL_Point corner = glyphCorner(g, g.font->faceFor(g.cp));
+        placed.push_back({glyph, corner.x, corner.y});
+    }
+    return placed;
+}
+
+void TextPainter::blit(const Finished& entry, const TextDraw& label) const {
     if (entry.texture == nullptr) {
         return;
     }
@@ -184,30 +258,58 @@ void TextPainter::blit(const Entry& entry, const TextDraw& label) const {
     }
 }
 
+void TextPainter::drawGlyphs(const std::vector<PlacedGlyphTexture>& glyphs, const TextDraw& label) {
+    for (const PlacedGlyphTexture& p : glyphs) {
+        p.glyph->lastFrame = frame_;
+        SDL_SetTextureAlphaMod(p.glyph->texture, label.alpha);
+        const SDL_FRect dst{label.x + static_cast<float>(p.x), label.y + static_cast<float>(p.y),
+                            static_cast<float>(p.glyph->width), static_cast<float>(p.glyph->height)};
+        SDL_RenderCopyF(renderer_, p.glyph->texture, nullptr, &dst);
+    }
+}
+
 void TextPainter::draw(const TextDraw& label) {
     if (label.text.empty() || label.alpha == 0) {
         return;
     }
-    if (!caching_) {
-        Entry entry = rasterise(label);
-        blit(entry, label);
-        SDL_DestroyTexture(entry.texture);
+    const bool plain = label.angle == 0 && label.scaleX == 1 && label.scaleY == 1;
+    if (keep_ == Keep::Nothing) {
+        const Finished finished = rasterise(label);
+        blit(finished, label);
+        SDL_DestroyTexture(finished.texture);
+        return;
+    }
+    if (keep_ == Keep::GlyphTexturesOnly && plain) {
+        drawGlyphs(placeGlyphs(label), label);
         return;
     }
     auto it = cache_.find(label);
     if (it == cache_.end()) {
-        it = cache_
-                 .emplace(Key{label.text, label.richText, label.style, label.width, label.height},
-                          rasterise(label))
+        it = cache_.emplace(Key{label.text, label.richText, label.style, label.width, label.height}, Entry{})
                  .first;
     }
-    it->second.lastFrame = frame_;
-    blit(it->second, label);
+    Entry& entry = it->second;
+    entry.lastFrame = frame_;
+    if (keep_ == Keep::FinishedLabels || !plain) {
+        if (entry.texture == nullptr) {
+            entry.finished = rasterise(label);
+            entry.texture = entry.finished.texture;
+        }
+        blit(entry.finished, label);
+        return;
+    }
+    if (!entry.placed) {
+        entry.glyphs = placeGlyphs(label);
+        entry.placed = true;
+    }
+    drawGlyphs(entry.glyphs, label);
 }
 
 void TextPainter::endFrame() {
     ++frame_;
+    // Labels first: a label still kept was drawn no earlier than its glyphs were.
     dropUnusedTextures(cache_, frame_, kKeepFrames);
+    dropUnusedTextures(glyphs_, frame_, kKeepFrames);
 }
 
 }  // namespace render

@@ -134,20 +134,34 @@ TEST(TextPainter, DrawsChineseTextAndReusesTheTexture) {
     EXPECT_EQ(text.cachedLabels(), 1u);
     EXPECT_EQ(display.readPixels(), first);
 
-    // Without the cache the same pixels come out, at the cost of rasterising again.
-    text.setCaching(false);
-    display.clear(255, 255, 255);
-    text.draw(label);
-    EXPECT_EQ(text.rasterised(), 2u);
-    EXPECT_EQ(display.readPixels(), first);
+    // A second label sharing characters (and their colour) with the first shares their glyphs.
+    const size_t glyphs = text.cachedGlyphs();
+    text.draw(labelOf("<color=#FF0000>重试</color>", 40, 20, 300, 700, 60));
+    EXPECT_EQ(text.cachedGlyphs(), glyphs);
+    EXPECT_EQ(text.cachedLabels(), 2u);
 
-    // A label not drawn for a while gives its texture back.
-    text.setCaching(true);
+    // Whatever is kept, the same pixels come out.
+    for (auto keep : {TextPainter::Keep::FinishedLabels, TextPainter::Keep::Nothing}) {
+        text.setKeep(keep);
+        const uint64_t before = text.rasterised();
+        for (int frame = 0; frame < 2; ++frame) {
+            display.clear(255, 255, 255);
+            text.draw(label);
+            text.endFrame();
+            EXPECT_EQ(display.readPixels(), first) << static_cast<int>(keep);
+        }
+        EXPECT_EQ(text.rasterised() - before, keep == TextPainter::Keep::Nothing ? 2u : 1u);
+    }
+
+    // A label not drawn for a while gives its glyphs back.
+    text.setKeep(TextPainter::Keep::Glyphs);
     text.draw(label);
+    EXPECT_GT(text.cachedGlyphs(), 0u);
     for (uint64_t i = 0; i <= TextPainter::kKeepFrames + 1; ++i) {
         text.endFrame();
     }
     EXPECT_EQ(text.cachedLabels(), 0u);
+    EXPECT_EQ(text.cachedGlyphs(), 0u);
 }
 
 TEST(Display, WindowIsScaledFromTheDesignSurface) {
