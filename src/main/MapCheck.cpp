@@ -141,6 +141,9 @@ private:
             const PointJson& p = pts[i];
             const std::string at = file + ": node \"" + p.name + "\"";
             int count = ++seen[p.name];
+            if (count == 2)
+                warn(at, "the name occurs twice on the floor: the second record is the marked copy \"" + p.name +
+                             "*\", and links to the name reach the first");
             if (count == 3)
                 error(at, "the name occurs more than twice on the floor (at most two are allowed)");
             Node n;
@@ -157,8 +160,12 @@ private:
                 error(at, e.what());
                 n.keysValid = false;
             }
-            if (p.name.empty())
+            if (p.name.empty()) {
                 error(file + ": record " + std::to_string(i), "has no name");
+            } else if (n.keysValid && std::find(n.keys.names.begin(), n.keys.names.end(), "") != n.keys.names.end()) {
+                // An empty part is a prefix of every key: the node would answer every place and shelf.
+                error(at, "has an empty name part (a stray \"_\"), which answers every key");
+            }
             if (p.localState < 0 || p.localState > 3) {
                 error(at, "localState " + std::to_string(p.localState) + " is not 0 to 3");
             }
@@ -343,7 +350,8 @@ private:
         for (const std::string& key : keys) {
             std::vector<std::string> who;
             std::set<std::string> bases;
-            for (size_t len = 1; len <= key.size(); ++len) {
+            // From the empty entry up: an empty name part answers every key.
+            for (size_t len = 0; len <= key.size(); ++len) {
                 auto it = byEntry.find(key.substr(0, len));
                 if (it == byEntry.end())
                     continue;
@@ -401,7 +409,7 @@ private:
             std::string found;
             int foundFloor = -1;
             size_t foundIndex = 0;
-            for (size_t len = 1; len <= key.size(); ++len) {
+            for (size_t len = 0; len <= key.size(); ++len) {
                 auto it = byEntry_.find(key.substr(0, len));
                 if (it == byEntry_.end())
                     continue;

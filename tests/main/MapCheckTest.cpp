@@ -92,6 +92,11 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
                      R"({"name": "D", "links": ["D"]}, {"name": "D", "links": ["D"]}, {"name": "D")");
          },
          true, "points_3.json", "more than twice"},
+        {"name twice",
+         [&](auto& f) {
+             replace(f["points_3.json"], R"({"name": "D")", R"({"name": "D", "links": ["YLQ#1,12"]}, {"name": "D")");
+         },
+         false, "points_3.json: node \"D\"", "occurs twice on the floor"},
         {"link to a missing name",
          [&](auto& f) { replace(f["points_2.json"], R"(["S2"])", R"(["S2", "Z"])"); }, true, "node \"C\"",
          "links to \"Z\", which is not on floor 2"},
@@ -127,6 +132,18 @@ TEST_F(MapCheckFolder, EachFaultIsReportedWhereItIs) {
                      R"({"name": "R10", "links": ["D"]}, {"name": "R101", "links": ["D"]}, {"name": "D")");
          },
          false, "key \"R101\"", "answered by 2 nodes"},
+        {"empty name part",
+         [&](auto& f) { replace(f["points_2.json"], R"({"name": "C")", R"({"name": "C_")"); replace(f["points_2.json"], R"(["C"])", R"(["C_"])"); },
+         true, "node \"C_\"", "empty name part"},
+        {"empty name part answers every key, on every floor",
+         [&](auto& f) { replace(f["points_2.json"], R"({"name": "C")", R"({"name": "C_")"); replace(f["points_2.json"], R"(["C"])", R"(["C_"])"); },
+         false, "key \"A\"", "answered by 2 nodes"},
+        {"shelf code taken by an empty name part",
+         [&](auto& f) {
+             replace(f["points_3.json"], R"({"name": "D")", R"({"name": "D_")");
+             replace(f["points_3.json"], R"(["D", "YLQ#13,24"])", R"(["D_", "YLQ#13,24"])");
+         },
+         true, "shelf-codes.txt", "leads to \"D_\""},
         {"shelf code listed at another node",
          [&](auto& f) { replace(f["shelf-codes.txt"], "YLQ_1302\t3\tYLQ#13,24", "YLQ_1302\t3\tYLQ#1,12"); },
          true, "shelf-codes.txt",
