@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadClient.h"
 #include "LoadRun.h"
 #include "WrkRun.h"
 #include "service/AppService.h"
@@ -264,8 +265,8 @@ bool Bench::checkResults(const Scenario& scenario) {
 
 LoadFigures Bench::runEndpoint(service::AppService& app, const Scenario& scenario, size_t connections,
                                double seconds) {
-    std::vector<std::unique_ptr<httplib::Client>> clients(connections);
-    std::vector<httplib::Headers> headers(connections);
+    std::vector<std::unique_ptr<servicebench::LoadClient>> clients(connections);
+    std::vector<std::string> replies(connections);
     std::vector<std::string> bodies;
     for (const std::string& word : scenario.words) {
         bodies.push_back(searchBody(word, scenario.wayText));
@@ -273,20 +274,18 @@ LoadFigures Bench::runEndpoint(service::AppService& app, const Scenario& scenari
     return servicebench::runLoad(
         connections, std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)),
         [&](size_t w) {
-            clients[w] = std::make_unique<httplib::Client>(app.baseUrl());
-            clients[w]->set_keep_alive(true);
-            clients[w]->set_tcp_nodelay(true);
-            headers[w] = {{"APPUSERID", std::to_string(users_[w % users_.size()])}};
+            clients[w] = std::make_unique<servicebench::LoadClient>(app.port());
             // Warm the connection and the page caches before the clock starts, as for the raw run.
+            int status = 0;
             for (const std::string& body : bodies) {
-                clients[w]->Post("/app/book", headers[w], body, "application/json;charset=utf-8");
+                clients[w]->post("/app/book", users_[w % users_.size()], body, status, replies[w]);
             }
         },
         [&](size_t w, size_t i) {
             size_t pick = (w + i) % scenario.words.size();
-            auto reply =
-                clients[w]->Post("/app/book", headers[w], bodies[pick], "application/json;charset=utf-8");
-            return reply && reply->status == 200 && reply->body == expectedBody_[scenario.words[pick]];
+            int status = 0;
+            bool answered = clients[w]->post("/app/book", users_[w % users_.size()], bodies[pick], status, replies[w]);
+            return answered && status == 200 && replies[w] == expectedBody_[scenario.words[pick]];
         });
 }
 
@@ -316,18 +315,19 @@ void Bench::measureRoundTrip() {
     }
     std::string expected = first->body;
     size_t n = options_.connections;
-    std::vector<std::unique_ptr<httplib::Client>> clients(n);
+    std::vector<std::unique_ptr<servicebench::LoadClient>> clients(n);
+    std::vector<std::string> replies(n);
     LoadFigures figure = servicebench::runLoad(
         n, std::chrono::milliseconds(static_cast<int64_t>(options_.seconds * 1000)),
         [&](size_t w) {
-            clients[w] = std::make_unique<httplib::Client>(withWrite_->baseUrl());
-            clients[w]->set_keep_alive(true);
-            clients[w]->set_tcp_nodelay(true);
-            clients[w]->Post("/app/book/classno", "{}", "application/json");
+            clients[w] = std::make_unique<servicebench::LoadClient>(withWrite_->port());
+            int status = 0;
+            clients[w]->post("/app/book/classno", 0, "{}", status, replies[w]);
         },
         [&](size_t w, size_t) {
-            auto reply = clients[w]->Post("/app/book/classno", "{}", "application/json");
-            return reply && reply->status == 200 && reply->body == expected;
+            int status = 0;
+            bool answered = clients[w]->post("/app/book/classno", 0, "{}", status, replies[w]);
+            return answered && status == 200 && replies[w] == expected;
         });
     std::printf("round trip of a small operation (the class list: one small query, a %zu-byte reply), for scale\n",
                 expected.size());
