@@ -212,40 +212,21 @@ void TitleNameMgr::CreateHeader(HeaderEnum kind, const std::vector<engine::Trans
     ShowObj(kind);
 }
 
-void TitleNameMgr::HideObj(HeaderEnum kind) {
-    auto hide = [](engine::Component* c) {
+void TitleNameMgr::setShown(HeaderEnum kind, bool shown) {
+    auto set = [shown](engine::Component* c) {
         if (c)
-            c->gameObject().setActive(false);
+            c->gameObject().setActive(shown);
     };
     switch (kind) {
         case HeaderEnum::Dw:
-            hide(itemDingwei.get());
+            set(itemDingwei.get());
             break;
         case HeaderEnum::Pos:
-            hide(itemStart.get());
-            hide(itemEnd.get());
+            set(itemStart.get());
+            set(itemEnd.get());
             break;
         case HeaderEnum::Arrow:
-            hide(itemArrow.get());
-            break;
-    }
-}
-
-void TitleNameMgr::ShowObj(HeaderEnum kind) {
-    auto show = [](engine::Component* c) {
-        if (c)
-            c->gameObject().setActive(true);
-    };
-    switch (kind) {
-        case HeaderEnum::Dw:
-            show(itemDingwei.get());
-            break;
-        case HeaderEnum::Pos:
-            show(itemStart.get());
-            show(itemEnd.get());
-            break;
-        case HeaderEnum::Arrow:
-            show(itemArrow.get());
+            set(itemArrow.get());
             break;
     }
 }

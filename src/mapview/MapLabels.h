@@ -106,10 +106,11 @@ public:
     void CreateNames(int floor, const std::vector<ToShowJson>& tfs);
     void SwitchFloor(int floor);
     void CreateHeader(HeaderEnum kind, const std::vector<engine::Transform*>& tfs, int floor);
-    void HideObj(HeaderEnum kind);
-    void ShowObj(HeaderEnum kind);
+    void HideObj(HeaderEnum kind) { setShown(kind, false); }
+    void ShowObj(HeaderEnum kind) { setShown(kind, true); }
 
 private:
+    void setShown(HeaderEnum kind, bool shown);
     // Labels of floors whose models have filled their anchors since the last frame.
     void createPendingFloors();
     int shownFloor_ = -1;

@@ -49,13 +49,17 @@ void ModelDragEvent::MoveToSmooth(engine::Vector3 vector, float dur, engine::Eas
     engine::localMove(transform(), vector, dur).setEase(ease);
 }
 
-void ModelDragEvent::MoveTo(const std::string& name) {
+bool ModelDragEvent::placePoint(const std::string& name, engine::Vector3& p) const {
     if (!postionCompare)
-        return;
-    const engine::Vector3 p = postionCompare->getMousePos(name);
-    if (p == engine::Vector3{0, 0, 0})
-        return;
-    transform().setLocalPosition(p * -1.0f);
+        return false;
+    p = postionCompare->getMousePos(name);
+    return !(p == engine::Vector3{0, 0, 0});
+}
+
+void ModelDragEvent::MoveTo(const std::string& name) {
+    engine::Vector3 p;
+    if (placePoint(name, p))
+        transform().setLocalPosition(p * -1.0f);
 }
 
 void ModelDragEvent::SetCameraZ(float z) {
@@ -138,12 +142,9 @@ void ModelDragEvent::Update() {
 }
 
 void ModelDragEvent::DingWei(const std::string& name) {
-    if (!postionCompare)
-        return;
-    const engine::Vector3 p = postionCompare->getMousePos(name);
-    if (p == engine::Vector3{0, 0, 0})
-        return;
-    DingWei(p);
+    engine::Vector3 p;
+    if (placePoint(name, p))
+        DingWei(p);
 }
 
 void ModelDragEvent::DingWei(engine::Vector3 p) {

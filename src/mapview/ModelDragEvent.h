@@ -57,6 +57,8 @@ public:
 
 private:
     bool isActive() const;
+    // The local position of the named place; false for none (getMousePos gives the origin).
+    bool placePoint(const std::string& name, engine::Vector3& p) const;
     engine::Vector3 touchWorld(engine::Vector2 screen) const;
     void resetGesture();
 
