@@ -18,8 +18,10 @@ namespace {
 
 Display::Display(const DisplayOptions& options) {
     if (options.headless) {
-        // A software renderer on a plain surface needs no video driver at all.
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        // A software renderer on a plain surface needs no video driver at all. SDL's software
+        // blitters are fastest onto ARGB8888 (tinted pictures several times over RGBA).
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_ == nullptr) {
             fail("cannot create the offscreen surface");
         }
@@ -84,13 +86,10 @@ std::vector<uint8_t> Display::readPixels() const {
     std::vector<uint8_t> pixels(static_cast<size_t>(kDesignWidth) * kDesignHeight * 4);
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) {
-        // The surface is the frame itself.
+        // The surface is the frame itself, in its own channel order.
         SDL_LockSurface(surface_);
-        const auto* src = static_cast<const uint8_t*>(surface_->pixels);
-        for (int y = 0; y < kDesignHeight; ++y) {
-            std::copy_n(src + static_cast<size_t>(y) * surface_->pitch, kDesignWidth * 4,
-                        pixels.data() + static_cast<size_t>(y) * kDesignWidth * 4);
-        }
+        SDL_ConvertPixels(kDesignWidth, kDesignHeight, surface_->format->format, surface_->pixels,
+                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, pixels.data(), kDesignWidth * 4);
         SDL_UnlockSurface(surface_);
         return pixels;
     }

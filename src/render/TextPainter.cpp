@@ -57,11 +57,10 @@ void composite(SDL_Surface* glyph, SDL_Surface* target, int left, int top) {
             if (tx < 0 || tx >= target->w) {
                 continue;
             }
-            // Glyphs are ARGB8888, the label RGBA32 like the frame (so it draws by the fast
-            // blender): alpha in the top byte of both, red and blue swapped.
+            // Both surfaces are ARGB8888, like the offscreen frame: alpha in the top byte.
             const uint32_t p = src[gx];
             if ((p >> 24) > (dst[tx] >> 24)) {
-                dst[tx] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                dst[tx] = p;
             }
         }
     }
@@ -158,7 +157,7 @@ TextPainter::Finished TextPainter::rasterise(const TextDraw& label) const {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         return entry;
     }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (canvas == nullptr) {
         return entry;
     }
@@ -199,17 +198,9 @@ TextPainter::Glyph* TextPainter::glyphOf(const toolkit::PlacedGlyph& g) {
         Glyph glyph;
         const SDL_Color color{g.color.r, g.color.g, g.color.b, g.color.a};
         if (SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, g.cp, color)) {
-            // Copied the way a finished label takes it, so both draw the same pixels.
-            SDL_Surface* picture =
-                SDL_CreateRGBSurfaceWithFormat(0, rendered->w, rendered->h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (picture != nullptr) {
-                SDL_FillRect(picture, nullptr, 0);
-                composite(rendered, picture, 0, 0);
-                glyph.texture = SDL_CreateTextureFromSurface(renderer_, picture);
-                glyph.width = picture->w;
-                glyph.height = picture->h;
-                SDL_FreeSurface(picture);
-            }
+            glyph.texture = SDL_CreateTextureFromSurface(renderer_, rendered);
+            glyph.width = rendered->w;
+            glyph.height = rendered->h;
             SDL_FreeSurface(rendered);
         }
         if (glyph.texture != nullptr) {
