@@ -245,8 +245,22 @@ void TitleNameMgr::createPendingFloors() {
     }
 }
 
+void TitleNameMgr::followPins() {
+    // The route's start and end labels stand over the shown marker's pins while those are shown.
+    PlayerControll* marker = PlayerControll::I();
+    engine::Transform* start = marker ? marker->mTfStart.get() : nullptr;
+    engine::Transform* end = marker ? marker->mTfEnd.get() : nullptr;
+    const bool pins = start && end && marker->floorModelActive() && start->gameObject().activeInHierarchy() &&
+                      end->gameObject().activeInHierarchy();
+    if (pins && (!itemStart || itemStart->mtfTarget.get() != start || !itemStart->gameObject().activeSelf()))
+        CreateHeader(HeaderEnum::Pos, {start, end}, -1);
+    else if (!pins && itemStart && itemStart->gameObject().activeSelf())
+        HideObj(HeaderEnum::Pos);
+}
+
 void TitleNameMgr::LateUpdate() {
     createPendingFloors();
+    followPins();
     if (mObjLabels && mObjWorld) {
         const bool shown = mObjWorld->activeInHierarchy();
         if (mObjLabels->activeSelf() != shown)

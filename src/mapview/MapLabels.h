@@ -113,5 +113,6 @@ private:
     void setShown(HeaderEnum kind, bool shown);
     // Labels of floors whose models have filled their anchors since the last frame.
     void createPendingFloors();
+    void followPins();
     int shownFloor_ = -1;
 };

@@ -117,3 +117,38 @@ TEST(MapTabJourney, StartMapTabEachFloorTiltedAndFlatThenHome) {
     ASSERT_TRUE(home);
     EXPECT_LT(home.count(0, 560, 640, 950, white), 100);
 }
+
+TEST(MapTabJourney, NoPositionForFifteenSecondsThenRetryThenErrorOnTheMap) {
+    testkit::TempFolder folder;
+    const fs::path shots = fs::path(SG_BINARY_DIR) / "tests" / "e2e" / "shots" / "NoPositionJourney";
+    fs::remove_all(shots);
+    const fs::path err = folder.path() / "err.txt";
+    // No service either: the app goes on with the guest id.
+    const std::string command = std::string(SHELFGUIDE_BIN) + " --headless --service http://127.0.0.1:" +
+                                std::to_string(testkit::closedLoopbackPort()) + " --data " +
+                                (folder.path() / "app").string() + " --script " + SG_SOURCE_DIR +
+                                "/tests/e2e/scripts/no_position.txt --shots " + shots.string() + " 2> " + err.string();
+    const int rc = std::system(command.c_str());
+    std::ifstream errIn(err);
+    const std::string log((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << log;
+    EXPECT_NE(log.find("登录失败"), std::string::npos);
+
+    // The window's white card over the dimmed map, its blue retry button.
+    Frame window = Frame::load((shots / "nopos_window.png").string());
+    ASSERT_TRUE(window);
+    EXPECT_GT(window.count(100, 430, 650, 520, white), 30000);
+    EXPECT_LT(window.at(20, 1000).brightness(), 150);
+    EXPECT_GT(window.count(400, 720, 630, 795, blue), 10000);
+    // Retry: the window is gone and the locked overlay waits again.
+    Frame retry = Frame::load((shots / "nopos_retry.png").string());
+    ASSERT_TRUE(retry);
+    EXPECT_LT(retry.count(100, 430, 650, 520, white), 1000);
+    EXPECT_LT(retry.at(20, 1000).brightness(), 180);
+    // The fix came: no overlay, the floor drawn.
+    Frame found = Frame::load((shots / "nopos_found.png").string());
+    ASSERT_TRUE(found);
+    EXPECT_GT(found.at(20, 1000).brightness(), 230);
+    EXPECT_GT(found.count(0, 450, 750, 900, white), 60000);
+}

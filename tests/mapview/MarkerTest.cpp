@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AppFixture.h"
+#include "mapview/MapLabels.h"
 #include "mapview/ModelDragEvent.h"
 #include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
@@ -87,4 +88,18 @@ TEST_F(MarkerFixture, WhileNavigatingTheMapTurnsWithTheRouteAndTheViewFollows) {
     EXPECT_NEAR(compare->transform().localEulerAngles().z, 0, 1e-3);
     EXPECT_NEAR(marker->transform().localEulerAngles().z, 0, 1e-3);
     app.map->bLockMove = false;
+}
+
+TEST_F(MarkerFixture, TheRoutesPinsCarryTheirStartAndEndLabels) {
+    TitleNameMgr* labels = TitleNameMgr::I();
+    ASSERT_NE(labels, nullptr);
+    frames(1);
+    EXPECT_TRUE(labels->itemStart->gameObject().activeSelf());
+    EXPECT_TRUE(labels->itemEnd->gameObject().activeSelf());
+    EXPECT_EQ(labels->itemStart->mtfTarget.get(), marker->mTfStart.get());
+    EXPECT_EQ(labels->itemEnd->mtfTarget.get(), marker->mTfEnd.get());
+    marker->HideStartAndEnd();
+    frames(1);
+    EXPECT_FALSE(labels->itemStart->gameObject().activeSelf());
+    EXPECT_FALSE(labels->itemEnd->gameObject().activeSelf());
 }
