@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +36,8 @@ struct Floor {
     bool literal = true;  // the reference algorithm is O(n^2): an hour on the largest floor
     int mismatches = 0;
     int compared = 0;
+    // Seconds per query of the planner and of Boost at -O2 and -O3, from the run in turns.
+    std::array<double, 3> perQuery{};
 };
 
 std::vector<std::unique_ptr<Floor>> gFloors;
@@ -130,46 +134,51 @@ void addSampleFloors() {
     }
 }
 
-// One iteration answers the floor's whole query set. The planner and Boost run five repetitions each,
-// interleaved at random with the others' (see main), and the fastest of each counts.
-template <class Plan>
-benchmark::internal::Benchmark* registerQuerySet(const Floor& f, const char* what, Plan plan) {
-    return benchmark::RegisterBenchmark((f.label + "/" + what).c_str(),
-                                        [&f, plan](benchmark::State& s) {
-                                            for (auto _ : s) {
-                                                for (size_t q = 0; q < f.queries.size(); ++q)
-                                                    benchmark::DoNotOptimize(plan(q));
-                                            }
-                                        })
-        ->Unit(benchmark::kMicrosecond);
+// The planner and both Boost builds in turns: each query is answered by all three, in an order that
+// rotates, and each answer is timed on its own. A burst of load on the shared machine then falls on all
+// three alike, where timing one after the other would hand it to whoever ran during it.
+void inTurns(benchmark::State& s, Floor& f) {
+    using Clock = std::chrono::steady_clock;
+    const size_t n = f.queries.size();
+    auto answer = [&f](int who, size_t q) {
+        if (who == 0)
+            return NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second);
+        const auto& planner = who == 1 ? *f.boostO2 : *f.boostO3;
+        return boostPlan(planner, f.nodes, f.queryIndex[q].first, f.queryIndex[q].second);
+    };
+    std::array<Clock::duration, 3> spent{};
+    size_t turn = 0;
+    for (auto _ : s) {
+        for (size_t q = 0; q < n; ++q, ++turn) {
+            for (size_t k = 0; k < 3; ++k) {
+                int who = static_cast<int>((turn + k) % 3);
+                auto start = Clock::now();
+                benchmark::DoNotOptimize(answer(who, q));
+                spent[static_cast<size_t>(who)] += Clock::now() - start;
+            }
+        }
+    }
+    for (size_t who = 0; who < 3; ++who) {
+        f.perQuery[who] =
+            std::chrono::duration<double>(spent[who]).count() / static_cast<double>(s.iterations() * n);
+    }
 }
 
 void registerAll() {
     for (const auto& owned : gFloors) {
-        const Floor& f = *owned;
-        registerQuerySet(
-            f, "planner",
-            [&f](size_t q) { return NavigationUtil::Paln(f.graph, f.queries[q].first, f.queries[q].second); })
-            ->Repetitions(5)
-            ->MinTime(0.2);
-        registerQuerySet(f, "boost_O2",
-                         [&f](size_t q) {
-                             return boostPlan(*f.boostO2, f.nodes, f.queryIndex[q].first,
-                                              f.queryIndex[q].second);
-                         })
-            ->Repetitions(5)
-            ->MinTime(0.2);
-        registerQuerySet(f, "boost_O3",
-                         [&f](size_t q) {
-                             return boostPlan(*f.boostO3, f.nodes, f.queryIndex[q].first,
-                                              f.queryIndex[q].second);
-                         })
-            ->Repetitions(5)
-            ->MinTime(0.2);
+        Floor& f = *owned;
+        benchmark::RegisterBenchmark((f.label + "/planner_and_boost").c_str(),
+                                     [&f](benchmark::State& s) { inTurns(s, f); })
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(1.0);
+        // One iteration answers the floor's whole query set.
         if (f.literal) {
-            registerQuerySet(f, "literal", [&f](size_t q) {
-                return literal::Paln(f.nodes, f.queries[q].first, f.queries[q].second, literal::Mode::Mended);
-            });
+            benchmark::RegisterBenchmark((f.label + "/literal").c_str(), [&f](benchmark::State& s) {
+                for (auto _ : s) {
+                    for (const auto& [o, d] : f.queries)
+                        benchmark::DoNotOptimize(literal::Paln(f.nodes, o, d, literal::Mode::Mended));
+                }
+            })->Unit(benchmark::kMicrosecond);
         }
     }
 }
@@ -182,20 +191,19 @@ void printRatios(const TimeReporter& rep) {
                 "boost us", "flags", "/boost", "literal us", "/literal", "results");
     for (const auto& f : gFloors) {
         const std::string& l = f->label;
-        double planner = rep.of(l + "/planner");
-        double o2 = rep.of(l + "/boost_O2"), o3 = rep.of(l + "/boost_O3");
-        if (planner <= 0 || o2 <= 0 || o3 <= 0)
+        auto [planner, o2, o3] = f->perQuery;
+        if (planner <= 0)
             continue;  // filtered out
-        double perQuery = 1e6 / static_cast<double>(f->queries.size());
         double boost = std::min(o2, o3);
         char literal[2][16] = {"skipped", "-"};
         if (double lit = rep.of(l + "/literal"); f->literal && lit > 0) {
-            std::snprintf(literal[0], sizeof literal[0], "%.1f", lit * perQuery);
+            lit /= static_cast<double>(f->queries.size());
+            std::snprintf(literal[0], sizeof literal[0], "%.1f", lit * 1e6);
             std::snprintf(literal[1], sizeof literal[1], "%.2g", planner / lit);
         }
         std::printf("%-12s %7zu %4zu %11.1f %11.1f %6s %8.2f %12s %9s %8s\n", l.c_str(), f->nodes.size(),
-                    f->queries.size(), planner * perQuery, boost * perQuery, o2 <= o3 ? "-O2" : "-O3",
-                    planner / boost, literal[0], literal[1], f->mismatches == 0 ? "equal" : "DIFFER");
+                    f->queries.size(), planner * 1e6, boost * 1e6, o2 <= o3 ? "-O2" : "-O3", planner / boost,
+                    literal[0], literal[1], f->mismatches == 0 ? "equal" : "DIFFER");
     }
     std::printf(
         "  boost: dijkstra_shortest_paths_no_color_map on a compressed_sparse_row_graph, stopped when\n"
@@ -204,8 +212,8 @@ void printRatios(const TimeReporter& rep) {
         "  algorithm (linear scan, copied id lists, O(n^2)), skipped at 100,000 nodes, where the query\n"
         "  set takes an hour. Generated floors: origins in the first tenth of the list, destinations in\n"
         "  the last; sample floors: random pairs. results: planner, both Boost builds and the reference,\n"
-        "  every query, ids and weight. Planner and Boost: the fastest of five repetitions, interleaved\n"
-        "  at random with each other's.\n");
+        "  every query, ids and weight. Planner and Boost run in turns, query by query, each answer\n"
+        "  timed on its own, so that the machine's load falls on both alike.\n");
 }
 
 }  // namespace
@@ -216,13 +224,7 @@ int main(int argc, char** argv) {
     addGenerated("grid 100k", 250, 400, 13);
     addSampleFloors();
     registerAll();
-    // Repetitions interleaved at random, so that a burst of load on the shared machine falls on all
-    // contenders alike; flags given on the command line still win.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
