@@ -38,19 +38,15 @@ void NodeNameTemplate::InitData(const ToShowJson& json, int idx, int floor, engi
     camera3d = camera;
     mtfTarget = json.tf;
     ShowName();
-    if (refreshSlot_ == ~size_t{0}) {
+    if (!registered_) {
+        // Refreshed when the place names come; a destroyed label's entry does nothing.
+        registered_ = true;
         engine::Handle<NodeNameTemplate> self = this;
-        refreshSlot_ = MapUtil::allNodes.size();
         MapUtil::allNodes.push_back([self] {
             if (self)
                 self->ShowName();
         });
     }
-}
-
-void NodeNameTemplate::OnDestroy() {
-    if (refreshSlot_ < MapUtil::allNodes.size())
-        MapUtil::allNodes[refreshSlot_] = nullptr;
 }
 
 void NodeNameTemplate::ShowName() {

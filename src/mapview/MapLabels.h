@@ -51,14 +51,13 @@ public:
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
-    void OnDestroy() override;
 
 private:
     NodeNameTemplate* laterLabel(engine::Collider2D& other) const;
     void showText();
     // The later labels of this floor that overlap this one; the text shows while there is none.
     std::set<const NodeNameTemplate*> covering_;
-    size_t refreshSlot_ = ~size_t{0};
+    bool registered_ = false;
 };
 
 // A single label following one transform (the route's start or end pin, a tapped place).

@@ -33,23 +33,18 @@ std::string field(const std::string& s, size_t& pos) {
     return out;
 }
 
+// Digits with at most one "." among them, starting with a digit (no sign, no exponent).
 bool plainDecimal(const std::string& t) {
-    if (t.empty())
+    if (t.empty() || t[0] < '0' || t[0] > '9')
         return false;
-    bool digit = false;
     bool dot = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c == '.' && !dot) {
+    for (char c : t) {
+        if (c == '.' && !dot)
             dot = true;
-        } else if (c == '-' && i == 0) {
-        } else {
+        else if (c < '0' || c > '9')
             return false;
-        }
     }
-    return digit && platform::Decimal::tryParse(t).has_value();
+    return platform::Decimal::tryParse(t).has_value();
 }
 
 void closeNoNet() {

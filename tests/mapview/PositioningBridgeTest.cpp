@@ -147,7 +147,8 @@ TEST_F(BridgeFixture, NoPositionForFifteenSecondsToastsOpensTheWindowAndRetryWai
 
 TEST_F(BridgeFixture, MalformedMessagesAreLoggedAndDroppedAndTheNextFixIsTaken) {
     start();
-    const char* bad[] = {"", "13100010&4740005", "13100010&4740005&1F", "1e5&4740005&1", "x&y&1", "Error"};
+    const char* bad[] = {"",      "13100010&4740005", "13100010&4740005&1F", "1e5&4740005&1",
+                         "x&y&1", "Error",            "-5&4740005&1",        ".5&4740005&1"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         platform::LogCapture log;
