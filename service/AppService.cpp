@@ -12,6 +12,7 @@
 #include "service/ApiCall.h"
 #include "service/ApiError.h"
 #include "service/ConnectionPool.h"
+#include "service/FeedbackPhotos.h"
 #include "service/Schema.h"
 #include "service/SeedLoader.h"
 #include "service/ServiceLog.h"
@@ -234,7 +235,7 @@ void AppService::stop() {
 
 void AppService::installRoutes() {
     std::vector<ApiRoute> routes;
-    for (auto part : {userRoutes(), bookRoutes(), placeRoutes(), noticeRoutes()}) {
+    for (auto part : {userRoutes(), bookRoutes(), placeRoutes(), noticeRoutes(), feedbackPhotoRoutes()}) {
         for (auto& route : part) {
             routes.push_back(std::move(route));
         }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "service/Admin.h"
+#include "service/FeedbackPhotos.h"
 #include "service/AppService.h"
 #include "service/Schema.h"
 #include "service/SeedLoader.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
         admin->add_subcommand("reply-feedback", "answer a feedback message with a notice to its sender");
     reply->add_option("--id", feedbackId, "feedback id (see list-feedback)")->required();
     reply->add_option("--message", message, "reply text")->required();
+    std::string photosOut;
+    auto* photos = admin->add_subcommand("feedback-photos", "write the photos sent with a feedback message");
+    photos->add_option("--id", feedbackId, "feedback id (see list-feedback)")->required();
+    photos->add_option("--out", photosOut, "folder to write them into")->required();
     auto* import = admin->add_subcommand("import-catalogue", "replace the books and holdings");
     import->add_option("--books", booksFile, "books file, one JSON object per line")
         ->required()
@@ -113,6 +118,14 @@ int main(int argc, char** argv) {
                     std::cout << entry.id << "\t" << entry.time << "\tuser " << entry.appUser << "\t"
                               << (entry.replyNotice != 0 ? "answered" : "open") << "\t"
                               << service::printableText(entry.message) << "\n";
+                    for (const auto& photo : service::feedbackPhotos(store, entry.id)) {
+                        std::cout << "\tphoto " << photo.name << " (" << photo.type << ", " << photo.bytes
+                                  << " bytes)\n";
+                    }
+                }
+            } else if (photos->parsed()) {
+                for (const auto& file : service::exportFeedbackPhotos(store, feedbackId, photosOut)) {
+                    std::cout << file.string() << "\n";
                 }
             } else if (import->parsed()) {
                 auto counts = service::importCatalogue(store, booksFile);

@@ -6,6 +6,7 @@
 #include "engine/SceneInstance.h"
 #include "ui/UIJumpUtil.h"
 #include "ui/UIManager.h"
+#include "user/UseReportUtil.h"
 
 namespace UI = orvane::tessalyframe::UI;
 
@@ -76,8 +77,8 @@ void ButtonList_Bottom::OnItem(int index, bool user) {
         case kPersonal:
             RoadNodeUtil::Clear();
             SetLight(false);
-            // The usage report's summary request joins this tab with the personal screen.
             manager->CreateScreen("MineInfoScreen", bCloseAll);
+            UseReportUtil::GetSearchReport(this, {});
             break;
         default:
             break;

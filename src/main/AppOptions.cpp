@@ -44,6 +44,11 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
                        "127.0.0.1:PORT and writes one line a fix, \"SdkLocaltiion X&Y&FLOOR\" (survey "
                        "metres, floor number) or \"SdkLocaltiion error\"")
         ->group(group);
+    cli.add_option("--photos", s.photos,
+                   "What the photo picker (avatar, feedback photos) picks: one picture, or a folder whose "
+                   "pictures it picks in name order, one a pick. The desktop host has no file chooser")
+        ->check(CLI::ExistingPath)
+        ->group(group);
     cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
         ->check([](const std::string& v) {
             static const std::regex form("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");

@@ -103,6 +103,7 @@ int runApp(const AppSettings& settings) {
     try {
         platform::HostConfig hostConfig;
         hostConfig.dataFolder = settings.dataFolder;
+        hostConfig.photo = settings.photos;
         host = platform::DesktopHost::create(settings.positioningHost, hostConfig);
     } catch (const platform::HostError& e) {
         std::cerr << "--positioning-host: " << e.what() << "\n";

@@ -1,6 +1,9 @@
 #include "platform/HostPhotoPicker.h"
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
+#include <vector>
 
 #include "platform/HostLine.h"
 #include "platform/Log.h"
@@ -25,6 +28,22 @@ bool isSafeFileStem(const std::string& name) {
     return true;
 }
 
+// Files a folder offers as pictures: by their extension, in name order.
+std::vector<std::filesystem::path> picturesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (entry.is_regular_file(ec) && (ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".bmp" ||
+                                          ext == ".gif" || ext == ".webp")) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 HostMessage answer(const std::string& objectName, std::string text) {
     return HostMessage{objectName, "onImagePath", std::move(text)};
 }
@@ -37,6 +56,18 @@ HostPhotoPicker::HostPhotoPicker(std::filesystem::path photo, std::filesystem::p
 std::filesystem::path HostPhotoPicker::targetFile(const std::string& objectName) const {
     const std::filesystem::path folder = dataFolder_.empty() ? Preferences::dataFolder() : dataFolder_;
     return folder / (objectName + ".jpg");
+}
+
+std::filesystem::path HostPhotoPicker::nextPhoto() const {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(photo_, ec)) {
+        return photo_;
+    }
+    const std::vector<std::filesystem::path> pictures = picturesIn(photo_);
+    if (pictures.empty()) {
+        return {};
+    }
+    return pictures[picks_++ % pictures.size()];
 }
 
 HostMessage HostPhotoPicker::pick(const std::string& objectName) const {
@@ -53,8 +84,14 @@ HostMessage HostPhotoPicker::pick(const std::string& objectName) const {
         return answer(objectName, "Fail: no photo configured");
     }
     std::error_code ec;
-    if (!fs::is_regular_file(photo_, ec)) {
-        Log::error("OpenPhoto from '" + objectName + "': the configured photo " + photo_.string() +
+    const fs::path photo = nextPhoto();
+    if (photo.empty()) {
+        Log::error("OpenPhoto from '" + objectName + "': the photo folder " + photo_.string() +
+                   " holds no picture (.jpg, .jpeg, .png, .bmp, .gif, .webp)");
+        return answer(objectName, "Fail: no photo in the folder");
+    }
+    if (!fs::is_regular_file(photo, ec)) {
+        Log::error("OpenPhoto from '" + objectName + "': the configured photo " + photo.string() +
                    " is not a readable file" + (ec ? ": " + ec.message() : std::string()));
         return answer(objectName, "Fail: photo missing");
     }
@@ -64,7 +101,7 @@ HostMessage HostPhotoPicker::pick(const std::string& objectName) const {
     fs::path partial = target;
     partial += ".partial";
     if (!ec) {
-        fs::copy_file(photo_, partial, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(photo, partial, fs::copy_options::overwrite_existing, ec);
     }
     if (!ec) {
         fs::rename(partial, target, ec);
@@ -76,7 +113,7 @@ HostMessage HostPhotoPicker::pick(const std::string& objectName) const {
                    ec.message());
         return answer(objectName, "Fail: cannot save photo");
     }
-    Log::info("OpenPhoto from '" + objectName + "': saved " + photo_.string() + " as " + target.string());
+    Log::info("OpenPhoto from '" + objectName + "': saved " + photo.string() + " as " + target.string());
     return answer(objectName, "ok");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -7,7 +8,8 @@
 
 namespace platform {
 
-// The desktop stand-in for the phone's photo picker: "picks" one configured picture file.
+// The desktop stand-in for the phone's photo picker: "picks" a configured picture file, or from a
+// configured folder its pictures in name order, one per pick, starting again after the last.
 //
 // For "OpenPhoto" with an object name it copies the picture into the app's persistent data folder as
 // "<object name>.jpg" (replacing an earlier pick atomically) and answers that object with
@@ -25,8 +27,12 @@ public:
     std::filesystem::path targetFile(const std::string& objectName) const;
 
 private:
+    // The file a pick copies: the configured file, or the folder's next picture (none when empty).
+    std::filesystem::path nextPhoto() const;
+
     std::filesystem::path photo_;
     std::filesystem::path dataFolder_;
+    mutable size_t picks_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 
@@ -290,6 +292,55 @@ std::string runExpectVisible(ScriptRunner& r, const ScriptCommand& c) {
            (texts.empty() ? std::string("none") : "these:" + found);
 }
 
+// Frames until some visible text holds TEXT: replies of the service come in wall-clock time, which
+// the script's manual clock does not follow, so each frame also lets a little real time pass.
+std::string runWaitVisible(ScriptRunner& r, const ScriptCommand& c) {
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    constexpr int kMaxFrames = 2000;  // 10 s of wall time at most
+    for (int i = 0; i < kMaxFrames; ++i) {
+        for (const auto& t : r.visibleTexts()) {
+            if (t.text.find(c.args[0]) != std::string::npos) {
+                return {};
+            }
+        }
+        std::this_thread::sleep_for(kStep);
+        r.frame();
+    }
+    return "waited 10 s for a visible text holding \"" + c.args[0] + "\"; it did not come";
+}
+
+std::string runExpectHidden(ScriptRunner& r, const ScriptCommand& c) {
+    for (const auto& t : r.visibleTexts()) {
+        if (t.text.find(c.args[0]) != std::string::npos) {
+            return "expected no visible text holding \"" + c.args[0] + "\", found \"" + t.text + "\"";
+        }
+    }
+    return {};
+}
+
+// The first visible text holding FIRST sits higher on the screen than the first holding SECOND.
+std::string runExpectAbove(ScriptRunner& r, const ScriptCommand& c) {
+    const auto texts = r.visibleTexts();
+    auto find = [&](const std::string& needle) -> engine::GameObject* {
+        for (const auto& t : texts) {
+            if (t.text.find(needle) != std::string::npos) {
+                return t.object;
+            }
+        }
+        return nullptr;
+    };
+    engine::GameObject* upper = find(c.args[0]);
+    engine::GameObject* lower = find(c.args[1]);
+    if (upper == nullptr || lower == nullptr) {
+        return "found no visible text holding \"" + (upper == nullptr ? c.args[0] : c.args[1]) + "\"";
+    }
+    // Screen points run down from the top edge.
+    if (r.centreOf(*upper).y < r.centreOf(*lower).y) {
+        return {};
+    }
+    return "expected \"" + c.args[0] + "\" above \"" + c.args[1] + "\"";
+}
+
 std::string runExpectLog(ScriptRunner& r, const ScriptCommand& c) {
     if (r.log().contains(c.args[0])) {
         return {};
@@ -329,6 +380,12 @@ const ScriptVerb kVerbs[] = {
     {"tab", 1, 1, kWords, "N", "tap tab N of the tab bar (0 home, 1 map, 2 scan, 3 personal)", checkTab, runTab},
     {"expect-visible", 1, 1, kRestOfLine, "TEXT", "some visible, unclipped text on the screen holds TEXT",
      nullptr, runExpectVisible},
+    {"wait-visible", 1, 1, kRestOfLine, "TEXT", "run frames until some visible text holds TEXT (10 s at most)",
+     nullptr, runWaitVisible},
+    {"expect-hidden", 1, 1, kRestOfLine, "TEXT", "no visible text on the screen holds TEXT", nullptr,
+     runExpectHidden},
+    {"expect-above", 2, 2, kWords, "TEXT1 TEXT2", "the visible text holding TEXT1 is above the one holding TEXT2",
+     nullptr, runExpectAbove},
     {"expect-active", 1, 1, kWords, "PATH", "the object is there and active", nullptr, runExpectActive},
     {"expect-log", 1, 1, kRestOfLine, "TEXT", "a log line of the run so far holds the rest of the line",
      nullptr, runExpectLog},

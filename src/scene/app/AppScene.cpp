@@ -20,6 +20,7 @@
 #include "scene/app/MapScreen.h"
 #include "scene/app/TabBar.h"
 #include "scene/floor/FloorModel.h"
+#include "scene/user/UserViews.h"
 #include "ui/NoNetWindow.h"
 
 namespace scene {
@@ -37,6 +38,8 @@ std::vector<UI::Template> appTemplates() {
     map.uIType = UI::UIType::Screen;
     map.objTemplate = engine::Template(buildLocaltionScreen);
     templates.push_back(map);
+    for (UI::Template& t : userTemplates())
+        templates.push_back(std::move(t));
     return templates;
 }
 

@@ -54,6 +54,19 @@ inline constexpr std::string_view kBack = "\uE5C4";
 inline constexpr std::string_view kLocationOff = "\uE0C7";
 inline constexpr std::string_view kRefresh = "\uE5D5";
 inline constexpr std::string_view kExplore = "\uE87A";
+inline constexpr std::string_view kNotifications = "\uE7F4";
+inline constexpr std::string_view kFeedback = "\uE87F";
+inline constexpr std::string_view kMenuBook = "\uEA19";
+inline constexpr std::string_view kBarChart = "\uE26B";
+inline constexpr std::string_view kSettings = "\uE8B8";
+inline constexpr std::string_view kInfo = "\uE88E";
+inline constexpr std::string_view kChevronRight = "\uE5CC";
+inline constexpr std::string_view kAddPhoto = "\uE439";
+inline constexpr std::string_view kCancel = "\uE5C9";
+inline constexpr std::string_view kCampaign = "\uEF49";
+inline constexpr std::string_view kForum = "\uE0BF";
+inline constexpr std::string_view kHelp = "\uE8FD";
+inline constexpr std::string_view kLock = "\uE897";
 }  // namespace icon
 
 }  // namespace scene::theme

@@ -1,0 +1,72 @@
+#include "scene/ui/Theme.h"
+#include "scene/ui/Widgets.h"
+#include "scene/user/UserLayout.h"
+#include "scene/user/UserViews.h"
+#include "user/ManualWindow.h"
+
+namespace scene {
+
+namespace {
+
+using namespace userlayout;
+
+constexpr float kLineHeight = 112;
+
+engine::GameObject* buildManualLine(engine::Transform* parent) {
+    engine::GameObject* line = uiObject("Question", parent, {0, 0}, {750, kLineHeight});
+    engine::GameObject* card = engine::GameObject::createUI("Card", &line->transform());
+    placeInside(card, kMargin, 16, kMargin, 0);
+    auto* image = addImage(card, theme::kSurface, roundedSprite(702, static_cast<int>(kLineHeight - 16), 20));
+    auto* button = line->addComponent<toolkit::Button>();
+    button->targetGraphic = image;
+    engine::GameObject* icon = uiObject("HelpIcon", &card->transform(), {-351 + 48, 0}, {48, 48});
+    addIcon(icon, theme::icon::kHelp, theme::kIconSmall + 4, theme::kPrimary);
+    toolkit::Text* title = addTextAt(line, "Title", "", theme::kBody, theme::kText, 16, kLineHeight - 16, 104, 80);
+    engine::GameObject* chevron = uiObject("Chevron", &card->transform(), {351 - 40, 0}, {40, 40});
+    addIcon(chevron, theme::icon::kChevronRight, theme::kIconSmall, theme::kTextMuted);
+    auto* item = line->addComponent<ManualItem>();
+    item->mTextContent = title;
+    item->mButton = button;
+    line->setActive(false);
+    return line;
+}
+
+}  // namespace
+
+engine::GameObject* buildManualWindow(engine::Transform* parent) {
+    WindowFrame f = buildWindowFrame("ManualWindow", parent, "使用手册");
+    engine::GameObject* list = engine::GameObject::createUI("List", &f.body->transform());
+    placeInside(list, 0, 0, 0, 0);
+    toolkit::ScrollRect* scroll = addScrollView(list);
+
+    engine::GameObject* info = engine::GameObject::createUI("Info", &f.body->transform());
+    placeInside(info, 0, 0, 0, 0);
+    engine::GameObject* card = engine::GameObject::createUI("Card", &info->transform());
+    placeTop(card, 24, 860, kMargin, kMargin);
+    addImage(card, theme::kSurface, roundedSprite(702, 860, 24));
+    toolkit::Text* title = addTextAt(card, "Question", "", theme::kTitle, theme::kText, 32, 120, 40, 40,
+                                     toolkit::TextAnchor::UpperLeft);
+    engine::GameObject* rule = engine::GameObject::createUI("Divider", &card->transform());
+    placeTop(rule, 164, 2, 40, 40);
+    addImage(rule, theme::kDivider)->raycastTarget = false;
+    toolkit::Text* content = addTextAt(card, "Answer", "", theme::kBody, theme::kText, 192, 640, 40, 40,
+                                       toolkit::TextAnchor::UpperLeft);
+    content->lineSpacing = 1.3f;
+    engine::GameObject* close = engine::GameObject::createUI("BtnClose", &info->transform());
+    placeTop(close, 912, 96, 160, 160);
+    auto* closeButton = addButton(close, "关闭", theme::kPrimary, theme::kSurface, theme::kBody);
+    close->getComponent<toolkit::Image>()->sprite = roundedSprite(430, 96, 48);
+
+    auto* window = f.root->addComponent<ManualWindow>();
+    window->mBtnReturn = f.back;
+    window->mBtnClose = closeButton;
+    window->layoutGroup = scroll->content;
+    window->mObjList = list;
+    window->manualItem = engine::Template(buildManualLine);
+    window->mObjInfo = info;
+    window->mTextTitle = title;
+    window->mTextContent = content;
+    return f.root;
+}
+
+}  // namespace scene

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "toolkit/Button.h"
+#include "toolkit/Text.h"
+
+// Layout pieces the user-centre views share: rectangles placed from the parent's top edge and the
+// frame of a full-page window (title bar with its return button, the body below).
+namespace scene::userlayout {
+
+inline constexpr float kBarHeight = 112;
+inline constexpr float kMargin = 24;
+
+// Stretches `object` across its parent between `left` and `right` insets, `top` below the parent's
+// top edge and `height` tall.
+void placeTop(engine::GameObject* object, float top, float height, float left = 0, float right = 0);
+// Makes `object` fill its parent within the insets.
+void placeInside(engine::GameObject* object, float left, float top, float right, float bottom);
+
+// A label child placed across `parent` (left/right insets, from the top), one line unless it is tall.
+toolkit::Text* addTextAt(engine::GameObject* parent, const std::string& name, const std::string& text, int size,
+                         toolkit::Color color, float top, float height, float left, float right,
+                         toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleLeft);
+
+struct WindowFrame {
+    engine::GameObject* root = nullptr;
+    toolkit::Button* back = nullptr;  // "返回"
+    toolkit::Text* title = nullptr;
+    engine::GameObject* body = nullptr;  // everything under the title bar
+};
+
+// A window over the whole screen (the tab bar included), its backdrop catching every touch.
+WindowFrame buildWindowFrame(const std::string& name, engine::Transform* parent, const std::string& title);
+
+// A button with an icon and a label side by side, centred, on a rounded background.
+toolkit::Button* addIconButton(engine::GameObject* object, std::string_view glyph, const std::string& label,
+                               toolkit::Color background, toolkit::Color foreground, int radius);
+
+}  // namespace scene::userlayout
