@@ -121,6 +121,33 @@ TEST_F(HostPhoto, CopiesThePictureAsTheObjectsFileAndAnswersIt) {
     EXPECT_FALSE(fs::exists(data_ / "PersonalScreen.jpg.partial"));
 }
 
+TEST_F(HostPhoto, AFolderGivesItsPicturesInNameOrderOneAPickThenStartsAgain) {
+    const fs::path pictures = folder_ / "pictures";
+    fs::create_directories(pictures);
+    hosttest::writeFile(pictures / "b.png", "second");
+    hosttest::writeFile(pictures / "a.jpg", "first");
+    hosttest::writeFile(pictures / "notes.txt", "not a picture");
+    DesktopHost host(nullptr, HostConfig{"WebToApp", pictures, data_});
+    std::vector<std::string> picked;
+    for (const char* object : {"0", "1", "2"}) {
+        const auto got = pick(host, object);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].text, "ok");
+        picked.push_back(hosttest::readFile(data_ / (std::string(object) + ".jpg")));
+    }
+    EXPECT_EQ(picked, (std::vector<std::string>{"first", "second", "first"}));
+
+    // A folder without pictures answers Fail and says so.
+    LogCapture log;
+    const fs::path empty = folder_ / "empty";
+    fs::create_directories(empty);
+    DesktopHost none(nullptr, HostConfig{"WebToApp", empty, data_});
+    const auto got = pick(none, "3");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].text.find("Fail"), std::string::npos);
+    EXPECT_TRUE(log.contains("holds no picture"));
+}
+
 TEST_F(HostPhoto, WithoutAPictureAnswersFailAndSaysHowToConfigureOne) {
     LogCapture log;
     DesktopHost host(nullptr, HostConfig{"WebToApp", {}, data_});
