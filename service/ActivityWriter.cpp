@@ -34,13 +34,20 @@ void ActivityWriter::write(int64_t userId, Record record) {
     if (userId != 0) {
         pendingOf_[userId] = seq;
     }
-    if (queue_.size() == 1) {
+    if (queue_.size() == 1 || queue_.size() == settings_.groupSize) {
         queued_.notify_one();
     }
 }
 
 void ActivityWriter::awaitSeq(std::unique_lock<std::mutex>& lock, uint64_t seq) {
+    if (doneSeq_ >= seq) {
+        return;
+    }
+    // The writer stops gathering while someone waits.
+    ++readersWaiting_;
+    queued_.notify_one();
     written_.wait(lock, [&] { return doneSeq_ >= seq; });
+    --readersWaiting_;
 }
 
 void ActivityWriter::awaitUser(int64_t userId) {
@@ -84,6 +91,9 @@ void ActivityWriter::run() {
         if (queue_.empty()) {
             return;  // stopping, and everything is written
         }
+        queued_.wait_for(lock, settings_.gather, [&] {
+            return queue_.size() >= settings_.groupSize || stopping_ || readersWaiting_ > 0;
+        });
         size_t take = std::min(queue_.size(), settings_.groupSize);
         for (size_t i = 0; i < take; ++i) {
             group.push_back(std::move(queue_.front()));

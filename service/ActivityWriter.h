@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,7 +17,8 @@ namespace service {
 
 // The one writer of what users do (searches, views, positions, navigations, openings, notice
 // reads). Requests queue their records and are answered at once; a thread of its own writes the
-// queue in groups, one transaction per group, so that no request waits for a commit.
+// queue in groups, one transaction per group, so that no request waits for a commit. It lets a
+// group fill for a moment first (fewer commits under load) unless a reader waits for it.
 //
 // The queue is bounded: a request waits while it is full, nothing is dropped. stop() writes what
 // is queued. A crash of the process loses the records not yet committed: the group being written
@@ -33,6 +35,9 @@ public:
         // False takes records and writes none: a service that keeps no activity (to measure the
         // requests without their writes).
         bool keep = true;
+        // How long the writer lets a group fill before writing it (fewer, fuller commits), unless
+        // a reader waits for its records.
+        std::chrono::microseconds gather{1000};
     };
 
     // What has been written so far. A record whose statements fail is left out of its group and
@@ -88,6 +93,7 @@ private:
     // Each user's last queued record that is not written yet.
     std::unordered_map<int64_t, uint64_t> pendingOf_;
     bool stopping_ = false;
+    int readersWaiting_ = 0;
     Report report_;
     std::thread thread_;
 };

@@ -156,6 +156,23 @@ TEST_F(ActivityWriterTest, AUserWaitsOnlyForTheirOwnPendingRecords) {
     EXPECT_EQ(writer.report().written, 2u);
 }
 
+TEST_F(ActivityWriterTest, AWaitingReaderCutsTheGatheringOfAGroupShort) {
+    ActivityWriter::Settings settings;
+    settings.gather = std::chrono::seconds(30);
+    ActivityWriter writer(path_, settings);
+    writer.write(4, event(4, "open"));
+    auto began = std::chrono::steady_clock::now();
+    writer.awaitUser(4);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s) << "the reader waited for the whole gathering";
+    EXPECT_EQ(storedEvents("user_id = 4"), 1);
+    // A stop does not wait for it either.
+    writer.write(4, event(4, "close"));
+    began = std::chrono::steady_clock::now();
+    writer.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_EQ(storedEvents("user_id = 4"), 2);
+}
+
 TEST_F(ActivityWriterTest, AFaultyRecordIsReportedAndTheRestOfItsGroupIsWritten) {
     ActivityWriter writer(path_);
     Blocker blocker;
