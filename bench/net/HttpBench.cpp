@@ -1,6 +1,8 @@
 // The frame-polled HTTP client beside libcurl's own multi interface with as many easy handles, on a
 // loopback server, one run: wall and CPU time of the calling thread, every reply checked. Between polls
 // the client waits like the baseline does (HttpClient::wait, curl_multi_poll), so neither side spins.
+// The two sides take turns, round by round, each round timed on its own, so that the shared machine's
+// load falls on both alike.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -9,15 +11,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/TimeReporter.h"
 #include "platform/HttpClient.h"
 
 namespace {
@@ -92,14 +94,37 @@ private:
 Server* gServer = nullptr;
 const std::string kContentType = "Content-Type: application/json;charset=utf-8";
 
-// Replies that were not the server's 200 and body, per benchmark.
-std::map<std::string, int> gWrongReplies;
-std::map<std::string, long> gReplies;
+// Time spent on one side of a row, and the replies that were not what the server sent.
+struct Side {
+    double wall = 0;
+    double cpu = 0;
+    int wrong = 0;
+};
 
-void countReply(const char* bench, bool right) {
-    ++gReplies[bench];
-    if (!right)
-        ++gWrongReplies[bench];
+struct Row {
+    const char* title;
+    int perRound;  // requests (or polls) per round
+    Side polled, curl;
+    long rounds = 0;
+};
+
+Row gRows[] = {{"one request at a time", 1, {}, {}},
+               {"16 in flight, per request", 16, {}, {}},
+               {"one poll, 100 waiting", 1, {}, {}}};
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class Work>
+void timed(Side& side, Work&& work) {
+    auto wall = std::chrono::steady_clock::now();
+    double cpu = threadCpuSeconds();
+    work();
+    side.cpu += threadCpuSeconds() - cpu;
+    side.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
 }
 
 // Baseline side: easy handles set up once and reused, as a curl user would keep them.
@@ -140,7 +165,7 @@ struct CurlHandle {
 };
 
 // Runs every handle's request at once on one multi handle until all are done.
-void curlMultiRound(CURLM* multi, std::vector<std::unique_ptr<CurlHandle>>& handles, const char* bench) {
+void curlRound(CURLM* multi, std::vector<std::unique_ptr<CurlHandle>>& handles, Side& side) {
     for (auto& h : handles) {
         h->body.clear();
         curl_multi_add_handle(multi, h->easy);
@@ -155,85 +180,93 @@ void curlMultiRound(CURLM* multi, std::vector<std::unique_ptr<CurlHandle>>& hand
     int left = 0;
     while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
         if (m->msg == CURLMSG_DONE && m->data.result != CURLE_OK)
-            countReply(bench, false);
+            ++side.wrong;
     }
     for (auto& h : handles) {
-        countReply(bench, h->replied());
+        side.wrong += !h->replied();
         curl_multi_remove_handle(multi, h->easy);
     }
 }
 
-void CurlMulti(benchmark::State& state, const char* bench) {
-    CURLM* multi = curl_multi_init();
-    std::vector<std::unique_ptr<CurlHandle>> handles;
-    for (int64_t i = 0; i < state.range(0); ++i)
-        handles.push_back(std::make_unique<CurlHandle>(gServer->url()));
-    for (auto _ : state)
-        curlMultiRound(multi, handles, bench);
-    handles.clear();
-    curl_multi_cleanup(multi);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+// The client under test: as many posts at once, then poll and wait until all are done.
+void polledRound(platform::HttpClient& client, const std::string& url, int count, Side& side) {
+    std::vector<platform::HttpTransfer> batch;
+    for (int i = 0; i < count; ++i)
+        batch.push_back(client.post(url, kBody, {{"Content-Type", "application/json;charset=utf-8"}}));
+    for (;;) {
+        client.poll();
+        if (client.inFlight() == 0)
+            break;
+        client.wait(std::chrono::milliseconds(1000));
+    }
+    for (const auto& t : batch)
+        side.wrong += t.reply().status != 200 || t.reply().body != kReply || t.reply().networkError;
 }
 
-// The client under test: as many posts at once, then poll and wait until all are done.
-void Polled(benchmark::State& state, const char* bench) {
+// Rounds of the same requests through the client and through curl, in alternating order.
+void Transfers(benchmark::State& state, Row* row) {
     platform::HttpClient client;
     const std::string url = gServer->url();
+    CURLM* multi = curl_multi_init();
+    std::vector<std::unique_ptr<CurlHandle>> handles;
+    for (int i = 0; i < row->perRound; ++i)
+        handles.push_back(std::make_unique<CurlHandle>(url));
     for (auto _ : state) {
-        std::vector<platform::HttpTransfer> batch;
-        for (int64_t i = 0; i < state.range(0); ++i)
-            batch.push_back(client.post(url, kBody, {{"Content-Type", "application/json;charset=utf-8"}}));
-        for (;;) {
-            client.poll();
-            if (client.inFlight() == 0)
-                break;
-            client.wait(std::chrono::milliseconds(1000));
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == (row->rounds % 2 == 0))
+                timed(row->polled, [&] { polledRound(client, url, row->perRound, row->polled); });
+            else
+                timed(row->curl, [&] { curlRound(multi, handles, row->curl); });
         }
-        for (const auto& t : batch)
-            countReply(bench, t.reply().status == 200 && t.reply().body == kReply && !t.reply().networkError);
+        ++row->rounds;
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    handles.clear();
+    curl_multi_cleanup(multi);
+    state.SetItemsProcessed(state.iterations() * row->perRound * 2);
 }
 
 constexpr int kIdle = 100;
 
-// What a frame pays for poll() while 100 requests wait on a silent peer.
-void PolledIdle(benchmark::State& state) {
-    Silent silent;
+// What a frame pays for poll() while 100 requests wait on a silent peer, beside one curl_multi_perform
+// and the finished-message read on a multi handle with as many waiting.
+void Idle(benchmark::State& state, Row* row) {
+    Silent silentPolled, silentCurl;
     platform::HttpClient client;
     std::vector<platform::HttpTransfer> waiting;
     for (int i = 0; i < kIdle; ++i)
-        waiting.push_back(client.post(silent.url(), kBody));
-    for (int i = 0; i < 20; ++i) {
-        client.poll();  // let every connection reach its waiting state
-        client.wait(std::chrono::milliseconds(5));
-    }
-    for (auto _ : state)
-        client.poll();
-    countReply("idle_polled", client.inFlight() == kIdle);
-}
-
-// The same on curl's multi handle: one curl_multi_perform and the finished-message read.
-void CurlIdle(benchmark::State& state) {
-    Silent silent;
+        waiting.push_back(client.post(silentPolled.url(), kBody));
     CURLM* multi = curl_multi_init();
     std::vector<std::unique_ptr<CurlHandle>> handles;
     for (int i = 0; i < kIdle; ++i) {
-        handles.push_back(std::make_unique<CurlHandle>(silent.url()));
+        handles.push_back(std::make_unique<CurlHandle>(silentCurl.url()));
         curl_multi_add_handle(multi, handles.back()->easy);
     }
     int running = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i) {  // let every connection reach its waiting state
+        client.poll();
+        client.wait(std::chrono::milliseconds(5));
         curl_multi_perform(multi, &running);
         curl_multi_poll(multi, nullptr, 0, 5, nullptr);
     }
-    for (auto _ : state) {
+    auto curlPoll = [&] {
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* m = curl_multi_info_read(multi, &left))
             benchmark::DoNotOptimize(m);
+    };
+    for (auto _ : state) {
+        if (row->rounds % 2 == 0) {
+            timed(row->polled, [&] { client.poll(); });
+            timed(row->curl, curlPoll);
+        } else {
+            timed(row->curl, curlPoll);
+            timed(row->polled, [&] { client.poll(); });
+        }
+        ++row->rounds;
     }
-    countReply("idle_curl", running == kIdle);
+    // Nothing may finish on either side: the peers never answer.
+    row->polled.wrong += client.inFlight() != kIdle;
+    row->curl.wrong += running != kIdle;
     for (auto& h : handles)
         curl_multi_remove_handle(multi, h->easy);
     handles.clear();
@@ -246,28 +279,11 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto server = std::make_unique<Server>();
     gServer = server.get();
-    struct Row {
-        const char* title;
-        const char* polled;
-        const char* curl;
-        int perIteration;
-    };
-    const Row rows[] = {{"one request at a time", "one_polled", "one_curl", 1},
-                        {"16 in flight, per request", "sixteen_polled", "sixteen_curl", 16},
-                        {"one poll, 100 waiting", "idle_polled", "idle_curl", 1}};
-    for (const Row& r : {rows[0], rows[1]}) {
-        benchmark::RegisterBenchmark(r.polled, Polled, r.polled)
-            ->Arg(r.perIteration)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(r.curl, CurlMulti, r.curl)
-            ->Arg(r.perIteration)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::RegisterBenchmark(rows[2].polled, PolledIdle)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(rows[2].curl, CurlIdle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("one_in_turns", Transfers, &gRows[0])->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("sixteen_in_turns", Transfers, &gRows[1])->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("idle_in_turns", Idle, &gRows[2])->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    TimeReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
+    benchmark::RunSpecifiedBenchmarks();
 
     std::printf(
         "\nLoopback POST: the polled client beside curl's multi interface with as many handles (per "
@@ -276,22 +292,20 @@ int main(int argc, char** argv) {
     std::printf("%-27s %9s %9s %9s %9s %7s %7s %9s\n", "", "wall us", "cpu us", "curl wall", "curl cpu",
                 "wall x", "cpu x", "replies");
     int wrong = 0;
-    for (const Row& r : rows) {
-        double wall = rep.of(r.polled), cpu = rep.cpuOf(r.polled);
-        double curlWall = rep.of(r.curl), curlCpu = rep.cpuOf(r.curl);
-        if (wall <= 0 || curlWall <= 0)
+    for (const Row& r : gRows) {
+        if (r.rounds == 0)
             continue;  // filtered out
-        int bad = gWrongReplies[r.polled] + gWrongReplies[r.curl];
-        wrong += bad;
-        double per = 1e6 / r.perIteration;
-        std::printf("%-27s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %9s\n", r.title, wall * per, cpu * per,
-                    curlWall * per, curlCpu * per, wall / curlWall, curlCpu > 0 ? cpu / curlCpu : 0.0,
-                    bad == 0 ? "equal" : "WRONG");
+        wrong += r.polled.wrong + r.curl.wrong;
+        double per = 1e6 / static_cast<double>(r.rounds * r.perRound);
+        std::printf("%-27s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %9s\n", r.title, r.polled.wall * per,
+                    r.polled.cpu * per, r.curl.wall * per, r.curl.cpu * per, r.polled.wall / r.curl.wall,
+                    r.curl.cpu > 0 ? r.polled.cpu / r.curl.cpu : 0.0,
+                    r.polled.wrong + r.curl.wrong == 0 ? "equal" : "WRONG");
     }
     std::printf(
         "  replies: every reply on both sides is the server's 200 and body; for the waiting row, all 100\n"
         "  transfers still in flight on both sides. curl reuses its easy handles; the client makes one per\n"
-        "  request, as it does in the app.\n");
+        "  request, as it does in the app. Both sides take turns, round by round.\n");
     server.reset();
     benchmark::Shutdown();
     return wrong == 0 ? 0 : 1;
