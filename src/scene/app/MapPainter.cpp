@@ -29,7 +29,7 @@ constexpr float kBlockHeight = 0.05f;
 constexpr float kMarginMetres = 1.5f;
 
 constexpr Color kSlab = Color::rgb(0xFFFFFF);
-constexpr Color kSlabShadow{20, 40, 80, 36};
+constexpr Color kSlabShadow = Color::rgb(0xD9DCE3);  // opaque: no blending over the floor's area
 constexpr Color kWallTop = Color::rgb(0x9AA3B2);
 constexpr Color kWallSide = Color::rgb(0x7A8496);
 constexpr Color kBlockTop = Color::rgb(0xC9CFDA);
@@ -129,11 +129,20 @@ void MapPainter::paint(render::WorldPainter& painter) {
 void MapPainter::paintFloor(render::WorldPainter& painter, const FloorShapes& shapes,
                             const engine::Matrix4& toWorld) {
     if (!shapes.slab.empty()) {
-        // A soft shadow a little below and to the right lifts the floor off the background.
-        std::vector<engine::Vector3> shadow = shapes.slab;
-        for (auto& p : shadow)
-            p = p + engine::Vector3{0.05f, -0.07f, 0};
-        painter.fillConvex(toWorldPoints(shadow, toWorld), kSlabShadow);
+        // A shadow edge below and to the right lifts the floor off the background; only the strips
+        // that show are filled (the software rasteriser's time goes with the pixels filled).
+        const engine::Vector3 lo = shapes.slab[0];  // lower left
+        const engine::Vector3 hi = shapes.slab[2];  // upper right
+        constexpr float dx = 0.05f;
+        constexpr float dy = -0.07f;
+        painter.fillConvex(toWorldPoints({{lo.x + dx, lo.y + dy, 0}, {lo.x + dx, lo.y, 0}, {hi.x + dx, lo.y, 0},
+                                          {hi.x + dx, lo.y + dy, 0}},
+                                         toWorld),
+                           kSlabShadow);
+        painter.fillConvex(toWorldPoints({{hi.x, lo.y, 0}, {hi.x, hi.y + dy, 0}, {hi.x + dx, hi.y + dy, 0},
+                                          {hi.x + dx, lo.y, 0}},
+                                         toWorld),
+                           kSlabShadow);
         painter.fillConvex(toWorldPoints(shapes.slab, toWorld), kSlab);
     }
     for (const Area& area : shapes.areas) {
