@@ -39,6 +39,7 @@ void LocaltionScreen::Awake() {
         map->setFloor(1);
     }
     UpdateFloorState();
+    awakePlaces();
 }
 
 void LocaltionScreen::OnDestroy() {

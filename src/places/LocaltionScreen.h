@@ -1,14 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "places/LocaltionUtil.h"
 #include "toolkit/Button.h"
 #include "toolkit/Color.h"
+#include "toolkit/InputField.h"
+#include "toolkit/Text.h"
+#include "ui/ButtonStates.h"
 #include "ui/TwoStateButton.h"
 #include "ui/UIManager.h"
 
-// The map screen: for now its normal controls - the floor buttons and the 2D/3D switch - over
-// the map drawn beneath the UI. The place browser and the navigation half join it later.
+class LocalPointTempalte;
+
+// The map screen over the map drawn beneath the UI: the floor buttons and the 2D/3D switch, and its
+// place half - the place browser (function areas by level, service categories), the place search
+// and the result list whose rows start a route to a place.
 class LocaltionScreen : public orvane::tessalyframe::UI::UIView_Screen {
 public:
     static LocaltionScreen* I();
@@ -21,11 +32,70 @@ public:
     static constexpr toolkit::Color kFloorOff = toolkit::Color::rgb(0xFFFFFF);
     static constexpr toolkit::Color kFloorOffText = toolkit::Color::rgb(0x333333);
 
+    // ---- Place half (scene settings) -----------------------------------------------------------
+    toolkit::InputField* mInputField = nullptr;     // the search text shown over the result list
+    toolkit::Button* mInputFieldClick = nullptr;    // opens "LocaltionSearchWindow"
+    toolkit::Button* mBtnSerach = nullptr;
+    toolkit::Button* mBtnReturn = nullptr;
+    engine::GameObject* mObjNormalUI = nullptr;
+    engine::GameObject* mObjTourUI = nullptr;
+    engine::GameObject* mObjFuncUI = nullptr;
+    engine::GameObject* mObjServerUI = nullptr;
+    engine::GameObject* mObjSearchUI = nullptr;
+    engine::Transform* funcLayoutGroup = nullptr;
+    engine::Transform* serverLayoutGroup = nullptr;
+    engine::Transform* layoutGroup = nullptr;      // the result rows' column
+    engine::RectTransform* mImglistbg = nullptr;   // the result list's sheet; its height follows the rows
+    engine::Template mObjFuncTemplate;
+    engine::Template mObjServerTemplate;
+    engine::Template mObjItemTemplate;
+    ButtonChangeColor* buttonChangeColor = nullptr;     // function / service tabs
+    ButtonChangeColor* buttonChangeColor_lv = nullptr;  // level tabs: all, 1F..3F
+
+    std::vector<engine::Handle<LocalPointTempalte>> localPointTempaltes;
+    int mapId = 0;   // 0 function areas, 1 service areas
+    int mapIdx = 0;  // 0 all levels, 1..5 floors
+    std::function<void()> action_func;
+    std::function<void()> action_server;
+    std::string backName;  // the window the result list's return re-opens
+
+    // Tallest the result sheet grows, and its height with no rows.
+    static constexpr float kListMax = 900;
+    static constexpr float kListMin = 354;
+    static constexpr float kListHeader = 120;
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     // Colours the floor buttons: the displayed floor's blue with white text, the others white.
     void UpdateFloorState();
+    // Sets the 2D/3D switch by its programmatic click (on: flat 2D).
+    void UpdateBtnState(bool bOn);
+
+    // Searches places by name and lists them ("NoSearchResult" when none).
+    void OnSearClick(const std::string& key);
+    // Lists the place of a function-area cell (bFunc) or the places of a service category.
+    void OnGetMoreInfo(const std::string& mapid, bool bFunc);
+    void ChangeMapEvent(int idx);
+    void ChangeFuncEvent(int idx);
+    void ChangeLvEvent(int idx);
+    void RefreshFuncGrid();
+    void RefreshServerGrid();
+    void OnReturnClick();
+    // Shows the rows of one reply; entries whose floor text is no floor are skipped and logged.
+    void RefreshSearchResult(const std::vector<PlaceEntry>& data, int idx);
+    // Opens the place search window.
+    void OpenSearchWindow();
 
 private:
+    void awakePlaces();
+    engine::Routine selectShownLevel();
+    // Empties the result list and starts a new request; replies of older ones are dropped.
+    int beginListRequest();
+    void requestCategories();
+    void clearRows();
+
+    int listRequest_ = 0;
     static inline engine::Handle<LocaltionScreen> cached_;
 };

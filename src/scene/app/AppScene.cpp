@@ -18,6 +18,7 @@
 #include "scene/app/DesktopCompass.h"
 #include "scene/app/MapLabelsLayer.h"
 #include "scene/app/MapScreen.h"
+#include "scene/app/PlacePanels.h"
 #include "scene/app/TabBar.h"
 #include "scene/floor/FloorModel.h"
 #include "scene/user/UserViews.h"
@@ -39,6 +40,8 @@ std::vector<UI::Template> appTemplates() {
     map.objTemplate = engine::Template(buildLocaltionScreen);
     templates.push_back(map);
     for (UI::Template& t : userTemplates())
+        templates.push_back(std::move(t));
+    for (UI::Template& t : placeTemplates())
         templates.push_back(std::move(t));
     return templates;
 }

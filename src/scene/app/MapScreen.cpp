@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "places/LocaltionScreen.h"
+#include "scene/app/PlacePanels.h"
 #include "scene/ui/Theme.h"
 #include "scene/ui/Widgets.h"
 
@@ -71,6 +72,7 @@ engine::GameObject* buildLocaltionScreen(engine::Transform* parent) {
     auto* screen = root->addComponent<LocaltionScreen>();
     screen->mBtnFloors = floorButtons;
     screen->mBtn23d = twoState;
+    buildPlacePanels(root, screen);
     return root;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "toolkit/Graphic.h"
+
+// Shows the picture at `address` in `image`, fitted into `box`, through the app's shared picture
+// cache: at once when cached, else after one download that every later user shares.
+engine::Routine showCachedPicture(engine::Handle<toolkit::Graphic> image, engine::Vector2 box, std::string address);

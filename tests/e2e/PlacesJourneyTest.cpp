@@ -1,0 +1,38 @@
+// A visitor finds places on the map tab, as the app runs headless against the reference service:
+// by the category grid, by name with the popular searches and the history, and a search that finds
+// nothing. Positions from traces/floor1_still.txt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Frame.h"
+#include "HttpTestServer.h"
+#include "net/ServiceProcess.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+TEST(PlacesJourney, GridSearchHistoryAndNoResult) {
+    testkit::TempFolder folder;
+    nettest::ServiceProcess service(SG_SERVICE_EXE, folder.path() / "service.db");
+    const fs::path shots = fs::path(SG_BINARY_DIR) / "tests" / "e2e" / "shots" / "PlacesJourney";
+    fs::remove_all(shots);
+    const fs::path err = folder.path() / "err.txt";
+    const std::string command = std::string(SHELFGUIDE_BIN) + " --headless --service " + service.url() +
+                                " --data " + (folder.path() / "app").string() + " --positioning-host trace:" +
+                                SG_SOURCE_DIR + "/tests/e2e/traces/floor1_still.txt --script " + SG_SOURCE_DIR +
+                                "/tests/e2e/scripts/places.txt --shots " + shots.string() + " 2> " + err.string();
+    const int rc = std::system(command.c_str());
+    std::ifstream errIn(err);
+    const std::string log((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << log;
+    // The popular searches and the history both hold the search made before: a white chip each.
+    auto white = [](Frame::Pixel p) { return p.r > 250 && p.g > 250 && p.b > 250; };
+    Frame history = Frame::load((shots / "places_search_history.png").string());
+    ASSERT_TRUE(history);
+    EXPECT_GT(history.count(40, 260, 400, 360, white), 2000);
+    EXPECT_GT(history.count(40, 540, 400, 640, white), 2000);
+}
