@@ -17,6 +17,9 @@ struct UserCentreFixture : apptest::AppFixture {
         service.reply("/app/user/openApp", R"({"code":200,"msg":"ok","data":77})");
         start();
         ASSERT_TRUE(runUntil([] { return UserUtil::UID == 77; }));
+        // The profile request the open-app reply sends has reached the service too, so counts of
+        // requests taken from here on see only what a test does.
+        ASSERT_TRUE(runUntil([this] { return !service.to("/app/user/userInfo").empty(); }));
         tapTab(3);
     }
 
