@@ -3,6 +3,7 @@
 #include "engine/RunState.h"
 #include "net/HttpRequest.h"
 #include "net/UrlUtil.h"
+#include "platform/Log.h"
 
 UserJson UserUtil::user = UserUtil::defaultUser();
 
@@ -23,6 +24,7 @@ void UserUtil::RequestUserInfo(engine::Component* host) {
                               // The profile is taken whatever `code` says; a reply without `data`
                               // gives a record of empty fields.
                               user = platform::readJson<UserResp>(text).data;
+                              platform::Log::info("user info:" + user.userName);
                           });
 }
 

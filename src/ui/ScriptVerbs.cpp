@@ -6,6 +6,7 @@
 #include <thread>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -292,21 +293,46 @@ std::string runExpectVisible(ScriptRunner& r, const ScriptCommand& c) {
            (texts.empty() ? std::string("none") : "these:" + found);
 }
 
-// Frames until some visible text holds TEXT: replies of the service come in wall-clock time, which
-// the script's manual clock does not follow, so each frame also lets a little real time pass.
-std::string runWaitVisible(ScriptRunner& r, const ScriptCommand& c) {
+bool anyVisibleHolds(ScriptRunner& r, const std::string& needle) {
+    const auto texts = r.visibleTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const auto& t) { return t.text.find(needle) != std::string::npos; });
+}
+
+// Frames until `done` holds. Replies of the service come in wall-clock time, which the script's
+// manual clock does not follow, so each frame also lets a little real time pass (10 s at most).
+bool framesUntil(ScriptRunner& r, const std::function<bool()>& done) {
     constexpr auto kStep = std::chrono::milliseconds(5);
-    constexpr int kMaxFrames = 2000;  // 10 s of wall time at most
+    constexpr int kMaxFrames = 2000;
     for (int i = 0; i < kMaxFrames; ++i) {
-        for (const auto& t : r.visibleTexts()) {
-            if (t.text.find(c.args[0]) != std::string::npos) {
-                return {};
-            }
+        if (done()) {
+            return true;
         }
         std::this_thread::sleep_for(kStep);
         r.frame();
     }
+    return done();
+}
+
+std::string runWaitVisible(ScriptRunner& r, const ScriptCommand& c) {
+    if (framesUntil(r, [&] { return anyVisibleHolds(r, c.args[0]); })) {
+        return {};
+    }
     return "waited 10 s for a visible text holding \"" + c.args[0] + "\"; it did not come";
+}
+
+std::string runWaitHidden(ScriptRunner& r, const ScriptCommand& c) {
+    if (framesUntil(r, [&] { return !anyVisibleHolds(r, c.args[0]); })) {
+        return {};
+    }
+    return "waited 10 s for no visible text to hold \"" + c.args[0] + "\"; one still does";
+}
+
+std::string runWaitLog(ScriptRunner& r, const ScriptCommand& c) {
+    if (framesUntil(r, [&] { return r.log().contains(c.args[0]); })) {
+        return {};
+    }
+    return "waited 10 s for a log line holding \"" + c.args[0] + "\"; none came";
 }
 
 std::string runExpectHidden(ScriptRunner& r, const ScriptCommand& c) {
@@ -334,8 +360,8 @@ std::string runExpectAbove(ScriptRunner& r, const ScriptCommand& c) {
     if (upper == nullptr || lower == nullptr) {
         return "found no visible text holding \"" + (upper == nullptr ? c.args[0] : c.args[1]) + "\"";
     }
-    // Screen points run down from the top edge.
-    if (r.centreOf(*upper).y < r.centreOf(*lower).y) {
+    // Canvas points run up from the lower edge.
+    if (r.centreOf(*upper).y > r.centreOf(*lower).y) {
         return {};
     }
     return "expected \"" + c.args[0] + "\" above \"" + c.args[1] + "\"";
@@ -382,6 +408,10 @@ const ScriptVerb kVerbs[] = {
      nullptr, runExpectVisible},
     {"wait-visible", 1, 1, kRestOfLine, "TEXT", "run frames until some visible text holds TEXT (10 s at most)",
      nullptr, runWaitVisible},
+    {"wait-hidden", 1, 1, kRestOfLine, "TEXT", "run frames until no visible text holds TEXT (10 s at most)",
+     nullptr, runWaitHidden},
+    {"wait-log", 1, 1, kRestOfLine, "TEXT", "run frames until a log line holds TEXT (10 s at most)", nullptr,
+     runWaitLog},
     {"expect-hidden", 1, 1, kRestOfLine, "TEXT", "no visible text on the screen holds TEXT", nullptr,
      runExpectHidden},
     {"expect-above", 2, 2, kWords, "TEXT1 TEXT2", "the visible text holding TEXT1 is above the one holding TEXT2",
