@@ -23,7 +23,11 @@ std::string DailyUseChart::shortDay(const std::string& day) {
     return day;
 }
 
-void DailyUseChart::Show(const std::vector<UseReportJson>& days) {
+void DailyUseChart::Show(const std::vector<UseReportJson>& reply) {
+    // Time runs left to right, whatever order the service lists the days in.
+    std::vector<UseReportJson> days = reply;
+    std::stable_sort(days.begin(), days.end(),
+                     [](const UseReportJson& a, const UseReportJson& b) { return a.operate_day < b.operate_day; });
     for (int i = mTfBars->childCount() - 1; i >= 0; --i) {
         engine::GameObject& bar = mTfBars->child(i)->gameObject();
         bar.setActive(false);

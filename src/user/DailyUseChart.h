@@ -8,7 +8,7 @@
 #include "engine/Transform.h"
 #include "user/UserCentreJson.h"
 
-// Daily use over the period as bars: one bar a day in the reply's order, its height the hours of
+// Daily use over the period as bars: one bar a day, oldest on the left, its height the hours of
 // that day against the longest day, the hours over it and the day under it.
 class DailyUseChart : public engine::Component {
 public:
@@ -18,7 +18,7 @@ public:
     float barWidth = 44;
     float valueSpace = 40;  // room kept above the tallest bar for its figure
 
-    void Show(const std::vector<UseReportJson>& days);
+    void Show(const std::vector<UseReportJson>& reply);
 
     // Hours of a day's `stay_time` text; 0 for text that is not a non-negative number.
     static double hoursOf(const std::string& stayTime);

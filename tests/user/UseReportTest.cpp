@@ -45,24 +45,30 @@ struct ReportFixture : UserCentreFixture {
 
 TEST_F(ReportFixture, ThreeDaysGiveAHeaderThreeRowsTheLastRaisedAndThreeBars) {
     service.reply(kDaily, R"({"code":200,"msg":"ok","data":{"content":[
-      {"operate_day":"2026-12-22","stay_time":"1.0"},{"operate_day":"2026-12-23","stay_time":"2.5"},
-      {"operate_day":"2026-12-24","stay_time":"0.5"}]}})");
+      {"operate_day":"2026-12-22","stay_time":"1.0"},{"operate_day":"2026-12-24","stay_time":"0.5"},
+      {"operate_day":"2026-12-23","stay_time":"2.5"}]}})");
     window = open<UseReportWindow>("UseReportWindow");
     ASSERT_TRUE(runUntil([&] { return window->layoutGroup->childCount() > 0; }));
     frames(1);
     using R = std::pair<std::vector<std::string>, bool>;
     EXPECT_EQ(rows(), (std::vector<R>{{{"日期", "使用时长"}, false},
                                       {{"2026-12-22", "1.0小时"}, false},
-                                      {{"2026-12-23", "2.5小时"}, false},
-                                      {{"2026-12-24", "0.5小时"}, true}}));
+                                      {{"2026-12-24", "0.5小时"}, false},
+                                      {{"2026-12-23", "2.5小时"}, true}}));
     ASSERT_EQ(bars(), 3);
-    // The longest day's bar is the tallest; each bar's height goes with its hours.
+    // The rows keep the reply's order; the bars run oldest first, each as tall as its hours allow.
     auto height = [&](int i) {
         return window->mChart->mTfBars->child(i)->find("Bar")->gameObject().getComponent<toolkit::Image>()
             ->rectTransform()->sizeDelta().y;
     };
     EXPECT_NEAR(height(0) / height(1), 1.0 / 2.5, 1e-3);
     EXPECT_NEAR(height(2) / height(1), 0.5 / 2.5, 1e-3);
+    auto day = [&](int i) {
+        return window->mChart->mTfBars->child(i)->find("Day")->gameObject().getComponent<toolkit::Text>()->text();
+    };
+    EXPECT_EQ(day(0), "12-22");
+    EXPECT_EQ(day(1), "12-23");
+    EXPECT_EQ(day(2), "12-24");
 }
 
 TEST_F(ReportFixture, NoDaysGiveAHeaderAndOneNoInformationRow) {

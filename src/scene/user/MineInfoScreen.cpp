@@ -71,9 +71,9 @@ engine::GameObject* buildMineInfoScreen(engine::Transform* parent) {
     auto* selectHeader = avatarButton->addComponent<toolkit::Button>();
     selectHeader->targetGraphic = hit;
     engine::GameObject* frame = uiObject("Frame", &avatarButton->transform(), {-230 + 70, 0}, {136, 136});
-    addImage(frame, theme::kSurface, roundedSprite(136, 136, 68))->raycastTarget = false;
+    addImage(frame, theme::kSurface, roundedSprite(136, 136, 24))->raycastTarget = false;
     engine::GameObject* defaultAvatar = uiObject("Default", &frame->transform(), {0, 0}, {120, 120});
-    addImage(defaultAvatar, theme::kPrimarySoft, roundedSprite(120, 120, 60))->raycastTarget = false;
+    addImage(defaultAvatar, theme::kPrimarySoft, roundedSprite(120, 120, 16))->raycastTarget = false;
     addIcon(defaultAvatar, theme::icon::kPerson, 80, theme::kPrimary);
     engine::GameObject* avatar = uiObject("Avatar", &frame->transform(), {0, 0}, {0, 0});
     auto* raw = avatar->addComponent<toolkit::RawImage>();

@@ -87,8 +87,8 @@ ReportItem* figureBlock(engine::GameObject* panel, const std::array<const char*,
     }
     engine::GameObject* line = engine::GameObject::createUI("Line", &card->transform());
     rectOf(line)->setAnchors({0, 0}, {1, 0});
-    rectOf(line)->setOffsetMin({40, 0});
-    rectOf(line)->setOffsetMax({-40, 2});
+    rectOf(line)->setOffsetMin({40, 24});
+    rectOf(line)->setOffsetMax({-40, 26});
     item->mImgLine = addImage(line, theme::kDivider);
     item->mImgLine->raycastTarget = false;
     return item;
