@@ -35,7 +35,7 @@ struct RouteOutcome {
 struct RouteRequest {
     std::string endName;                  // the target key the route preview shows
     LocalState kind = LocalState::Place;  // how to change floors (Place: the planner chooses)
-    std::string startName;                // a start node on the target floor; "": the visitor's position
+    std::string startName{};              // a start node on the target floor; "": the visitor's position
     bool isBook = false;                  // the target is a book's shelf
     bool bUpdate = true;                  // re-place the marker, or centre the view, after drawing
     bool showUI = false;                  // open the route preview

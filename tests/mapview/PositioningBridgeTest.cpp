@@ -181,8 +181,9 @@ TEST_F(BridgeFixture, FloorChangeWithoutNavigationSwitchesTheFloorWithoutCentrin
         return false;
     }));
     for (const auto& r : service.to(kUpload)) {
-        if (r.body.find("\"floor\":2") != std::string::npos)
+        if (r.body.find("\"floor\":2") != std::string::npos) {
             EXPECT_EQ(r.body, "{\"position\":\"13100030,4740012\",\"floor\":2}");
+        }
     }
 }
 
