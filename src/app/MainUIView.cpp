@@ -64,6 +64,8 @@ void MainUIView::onOpenApp(bool success, const std::string& body) {
         UserUtil::UID = reply.data;
         platform::Log::info("open app: user id " + std::to_string(reply.data));
         UserUtil::RequestUserInfo(this);
+        if (userKnown)
+            userKnown();
     } catch (const std::exception& e) {
         platform::Log::info(std::string("e:") + e.what());
     }

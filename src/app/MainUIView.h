@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -40,6 +41,9 @@ public:
     static std::string deviceUid();
     // Takes the open-app reply (outcome and body as the POST client hands them).
     void onOpenApp(bool success, const std::string& body);
+
+    // Runs once the open-app reply has given the user id (the home screen's history refresh).
+    static inline std::function<void()> userKnown;
 
     void Awake() override;
     void Start() override;

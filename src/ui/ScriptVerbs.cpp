@@ -1,6 +1,8 @@
 #include "ui/ScriptVerbs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -367,6 +369,18 @@ std::string runExpectAbove(ScriptRunner& r, const ScriptCommand& c) {
     return "expected \"" + c.args[0] + "\" above \"" + c.args[1] + "\"";
 }
 
+// Frames for SECONDS of wall-clock time, a little apart (the service's replies come in wall time).
+std::string runWaitWall(ScriptRunner& r, const ScriptCommand& c) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds(c.args[0])));
+    while (std::chrono::steady_clock::now() < end) {
+        r.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return {};
+}
+
 std::string runExpectLog(ScriptRunner& r, const ScriptCommand& c) {
     if (r.log().contains(c.args[0])) {
         return {};
@@ -412,6 +426,8 @@ const ScriptVerb kVerbs[] = {
      nullptr, runWaitHidden},
     {"wait-log", 1, 1, kRestOfLine, "TEXT", "run frames until a log line holds TEXT (10 s at most)", nullptr,
      runWaitLog},
+    {"wait-wall", 1, 1, kWords, "SECONDS", "run frames for that long in wall time, as the service's replies come",
+     checkWait, runWaitWall},
     {"expect-hidden", 1, 1, kRestOfLine, "TEXT", "no visible text on the screen holds TEXT", nullptr,
      runExpectHidden},
     {"expect-above", 2, 2, kWords, "TEXT1 TEXT2", "the visible text holding TEXT1 is above the one holding TEXT2",

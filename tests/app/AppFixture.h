@@ -45,6 +45,7 @@ public:
     RecordingService() {
         server.server().Post(R"(/app/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::string reply;
+            Responder responderNow;
             {
                 std::lock_guard lock(mutex);
                 Received r{request.path, request.body, std::nullopt};
@@ -53,8 +54,23 @@ public:
                 received.push_back(r);
                 auto it = replies.find(request.path);
                 reply = it == replies.end() ? std::string("{\"code\":200,\"msg\":\"ok\",\"data\":[]}") : it->second;
+                responderNow = responder;
+            }
+            // A responder answers for itself, on the server's thread (it may take its time).
+            if (responderNow) {
+                if (std::optional<std::string> own = responderNow(request.path, request.body))
+                    reply = *own;
             }
             response.set_content(reply, "application/json");
+        });
+        server.server().Get(R"(/pictures/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            auto it = pictures.find(request.path);
+            if (it == pictures.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(it->second, "image/png");
         });
         server.start();
     }
@@ -71,12 +87,25 @@ public:
         replies[path] = std::move(body);
     }
     std::string url() const { return server.url(); }
+    // Bytes served at GET `path` (under /pictures/).
+    void picture(const std::string& path, std::string bytes) {
+        std::lock_guard lock(mutex);
+        pictures[path] = std::move(bytes);
+    }
+    // Answers a POST of (path, body) instead of the fixed replies when it gives a text.
+    using Responder = std::function<std::optional<std::string>(const std::string&, const std::string&)>;
+    void respond(Responder r) {
+        std::lock_guard lock(mutex);
+        responder = std::move(r);
+    }
 
 private:
     testkit::LoopbackServer server;
     mutable std::mutex mutex;
     std::vector<Received> received;
     std::map<std::string, std::string> replies;
+    std::map<std::string, std::string> pictures;
+    Responder responder;
 };
 
 // The host: records the app's calls; positions are sent by the tests as messages.

@@ -22,7 +22,8 @@ TEST_F(AppFixture, StartOpensHomePostsTheOpenAppRecordAndStartsPositioningOnce) 
     platform::LogCapture log;
     start();
     ASSERT_TRUE(runUntil([&] { return !service.to(kOpenApp).empty(); }));
-    EXPECT_TRUE(log.contains("none obj find"));  // the home screen has no template yet
+    EXPECT_FALSE(log.contains("none obj find"));
+    EXPECT_TRUE(screenShown("MainScreen"));
     const Received open = service.to(kOpenApp).at(0);
     EXPECT_FALSE(open.userId.has_value());
     EXPECT_EQ(open.body,

@@ -68,12 +68,13 @@ TEST(MapTabJourney, StartMapTabEachFloorTiltedAndFlatThenHome) {
     ASSERT_TRUE(WIFEXITED(rc));
     ASSERT_EQ(WEXITSTATUS(rc), 0) << log;
 
-    // Start: the tab bar with home selected, nothing above it yet.
+    // Start: the tab bar with home selected.
     Frame start = Frame::load((shots / "start.png").string());
     ASSERT_TRUE(start);
     EXPECT_GT(start.count(0, 1220, 187, 1334, primary), 300);
     EXPECT_EQ(start.count(188, 1220, 750, 1334, primary), 0);
-    EXPECT_EQ(start.count(0, 0, 750, 1200, primary), 0);
+    // Above it the home screen, with its blue banner.
+    EXPECT_GT(start.count(0, 100, 750, 270, primary), 50000);
 
     // Waiting for the first position: the locked overlay dims the map screen.
     Frame waiting = Frame::load((shots / "map_waiting.png").string());
@@ -112,10 +113,11 @@ TEST(MapTabJourney, StartMapTabEachFloorTiltedAndFlatThenHome) {
     EXPECT_GT(tiltedTop, tiltedBottom + 10) << tiltedTop << " " << tiltedBottom;
     EXPECT_NEAR(flatTop, flatBottom, 2);
 
-    // Home again: the map is gone (the home screen itself comes with its own work).
+    // Home again: the home screen's grey background with its white cards, no map walls.
     Frame home = Frame::load((shots / "home_again.png").string());
     ASSERT_TRUE(home);
-    EXPECT_LT(home.count(0, 560, 640, 950, white), 100);
+    EXPECT_GT(home.count(0, 560, 640, 950, white), 100000);
+    EXPECT_LT(home.count(0, 560, 640, 950, [](Frame::Pixel p) { return p.brightness() < 170; }), 3000);
 }
 
 TEST(MapTabJourney, NoPositionForFifteenSecondsThenRetryThenErrorOnTheMap) {

@@ -230,7 +230,7 @@ TEST(Executable, ScriptFailuresExitWithWhatWasFound) {
     std::ifstream err(dir / "err.txt");
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(
-        text.find("script line 8: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
+        text.find("script line 9: expect-active Canvas/WindowRoot/NoNetWindow: expected active, found no"),
         std::string::npos)
         << text;
 }

@@ -20,6 +20,7 @@
 #include "scene/app/MapScreen.h"
 #include "scene/app/PlacePanels.h"
 #include "scene/app/TabBar.h"
+#include "scene/catalogue/CatalogueScreens.h"
 #include "scene/floor/FloorModel.h"
 #include "scene/user/UserViews.h"
 #include "ui/NoNetWindow.h"
@@ -42,6 +43,8 @@ std::vector<UI::Template> appTemplates() {
     for (UI::Template& t : userTemplates())
         templates.push_back(std::move(t));
     for (UI::Template& t : placeTemplates())
+        templates.push_back(std::move(t));
+    for (UI::Template& t : catalogueTemplates())
         templates.push_back(std::move(t));
     return templates;
 }
