@@ -1,8 +1,6 @@
 #include "ui/ScriptVerbs.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <charconv>
 #include <chrono>
 #include <thread>
