@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ChipFlow.h"
+#include "places/ChipFlow.h"
 #include "catalogue/HomeItems.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"

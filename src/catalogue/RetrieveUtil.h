@@ -13,15 +13,6 @@ namespace engine {
 class Component;
 }
 
-// The search request body.
-struct SearchJson {
-    int32_t pageNum = 1;
-    int32_t pageSize = 100;
-    std::string searchWord;
-    std::string searchWay;
-    SG_JSON_FIELDS(SearchJson, pageNum, pageSize, searchWord, searchWay)
-};
-
 // The details request body.
 struct DetailJson {
     int64_t bookrecno = 0;
@@ -34,6 +25,15 @@ struct DetailJson {
 class RetrieveUtil {
 public:
     RetrieveUtil() = delete;
+
+    // The search request body.
+    struct SearchJson {
+        int32_t pageNum = 1;
+        int32_t pageSize = 100;
+        std::string searchWord;
+        std::string searchWay;
+        SG_JSON_FIELDS(SearchJson, pageNum, pageSize, searchWord, searchWay)
+    };
 
     using BooksHandler = std::function<void(const std::vector<BookItemJson>&)>;
     using BookHandler = std::function<void(const std::optional<BookItemJson>&)>;

@@ -36,7 +36,7 @@ TEST(RetrieveUtil, RecordNumbersAreDecimalIntegers) {
 }
 
 TEST(RetrieveUtil, SearchBodyKeepsItsKeysInOrder) {
-    SearchJson body;
+    RetrieveUtil::SearchJson body;
     body.searchWord = " 三体 ";
     body.searchWay = RetrieveUtil::searchType(SearchEnum::Title);
     EXPECT_EQ(platform::writeJson(body),

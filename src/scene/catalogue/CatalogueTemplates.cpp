@@ -15,9 +15,10 @@ std::vector<UI::Template> catalogueTemplates() {
         t.objTemplate = engine::Template(std::move(build));
         return t;
     };
-    // The open-app reply gives the user id the history belongs to.
+    // The open-app reply gives the user id the history belongs to; a hidden home screen refreshes
+    // when it is shown.
     MainUIView::userKnown = [] {
-        if (MainScreen* home = MainScreen::I())
+        if (MainScreen* home = MainScreen::I(); home && home->gameObject().activeInHierarchy())
             home->RefreshHistory();
     };
     return {

@@ -1,13 +1,10 @@
-// The home screen's chip flow: rows from the left, the gap list, the list full at the fourth row.
+// The chip flow with the home screen's rows (55 down to -160): rows from the left, the gap list,
+// the list full at the fourth row.
 #include <gtest/gtest.h>
 
-#include "catalogue/ChipFlow.h"
+#include "places/ChipFlow.h"
 
 namespace {
-
-struct Placed {
-    float x, y;
-};
 
 std::vector<std::optional<engine::Vector2>> flow(const std::vector<float>& widths) {
     ChipFlow f(55, -160);
@@ -19,7 +16,7 @@ std::vector<std::optional<engine::Vector2>> flow(const std::vector<float>& width
 
 }  // namespace
 
-TEST(ChipFlow, FirstRowFromTheLeftTwentyApart) {
+TEST(HomeChipFlow, FirstRowFromTheLeftTwentyApart) {
     const auto at = flow({100, 200});
     ASSERT_TRUE(at[0] && at[1]);
     EXPECT_FLOAT_EQ(at[0]->x, -265);
@@ -28,7 +25,7 @@ TEST(ChipFlow, FirstRowFromTheLeftTwentyApart) {
     EXPECT_FLOAT_EQ(at[1]->y, 55);
 }
 
-TEST(ChipFlow, LongChipsFillThreeRowsThenTheListIsFull) {
+TEST(HomeChipFlow, LongChipsFillThreeRowsThenTheListIsFull) {
     // 400 wide: one a row; the fourth does not fit under -160.
     const auto at = flow({400, 400, 400, 400});
     ASSERT_TRUE(at[0] && at[1] && at[2]);
@@ -38,7 +35,7 @@ TEST(ChipFlow, LongChipsFillThreeRowsThenTheListIsFull) {
     EXPECT_FALSE(at[3]);
 }
 
-TEST(ChipFlow, ShortChipAfterARowBreakFillsTheEarlierRowsRoom) {
+TEST(HomeChipFlow, ShortChipAfterARowBreakFillsTheEarlierRowsRoom) {
     // 400 leaves 230 on row 1; 300 does not fit there and breaks the row; 150 then fills row 1.
     const auto at = flow({400, 300, 150, 150});
     ASSERT_TRUE(at[0] && at[1] && at[2] && at[3]);
@@ -50,7 +47,7 @@ TEST(ChipFlow, ShortChipAfterARowBreakFillsTheEarlierRowsRoom) {
     EXPECT_FLOAT_EQ(at[3]->x, -15 + 20 + 75);
 }
 
-TEST(ChipFlow, ClearStartsOver) {
+TEST(HomeChipFlow, ClearStartsOver) {
     ChipFlow f(15, -82);
     ASSERT_TRUE(f.place(600));
     ASSERT_TRUE(f.place(600));
