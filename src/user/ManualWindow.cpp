@@ -5,18 +5,14 @@
 #include "net/UrlUtil.h"
 #include "platform/Log.h"
 #include "user/ReplyDecode.h"
-
-namespace UI = orvane::tessalyframe::UI;
+#include "user/UserWindows.h"
 
 ManualWindow* ManualWindow::I() {
     return engine::sceneInstance(cached_);
 }
 
 void ManualWindow::Awake() {
-    mBtnReturn->onClick.AddListener([] {
-        if (UI::UIManager* manager = UI::UIManager::I())
-            manager->CloseWindow("ManualWindow");
-    });
+    mBtnReturn->onClick.AddListener([] { userwindows::close("ManualWindow"); });
     engine::Handle<ManualWindow> self = this;
     mBtnClose->onClick.AddListener([self] {
         if (self)

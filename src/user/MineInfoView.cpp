@@ -5,31 +5,21 @@
 #include "platform/Preferences.h"
 #include "user/PhotoPick.h"
 #include "user/UseReportUtil.h"
-
-namespace UI = orvane::tessalyframe::UI;
-
-namespace {
-
-void openWindow(const char* key) {
-    if (UI::UIManager* manager = UI::UIManager::I())
-        manager->CreateWindow(key);
-}
-
-}  // namespace
+#include "user/UserWindows.h"
 
 MineInfoView* MineInfoView::I() {
     return engine::sceneInstance(cached_);
 }
 
 void MineInfoView::Awake() {
-    mBtnNotice->onClick.AddListener([] { openWindow("NoticeWindow"); });
-    mBtnFeedback->onClick.AddListener([] { openWindow("SendFeedbackWindow"); });
-    mBtnManual->onClick.AddListener([] { openWindow("ManualWindow"); });
-    mBtnAbout->onClick.AddListener([] { openWindow("AountMineWindow"); });
-    mBtnSetting->onClick.AddListener([] { openWindow("SettingWindow"); });
+    mBtnNotice->onClick.AddListener([] { userwindows::open("NoticeWindow"); });
+    mBtnFeedback->onClick.AddListener([] { userwindows::open("SendFeedbackWindow"); });
+    mBtnManual->onClick.AddListener([] { userwindows::open("ManualWindow"); });
+    mBtnAbout->onClick.AddListener([] { userwindows::open("AountMineWindow"); });
+    mBtnSetting->onClick.AddListener([] { userwindows::open("SettingWindow"); });
     engine::Handle<MineInfoView> self = this;
     mBtnReport->onClick.AddListener([self] {
-        openWindow("UseReportWindow");
+        userwindows::open("UseReportWindow");
         if (!self)
             return;
         UseReportUtil::GetUseReport(self.get(), {});

@@ -6,8 +6,7 @@
 #include "user/FeedbackTemplate.h"
 #include "user/NoticeUtil.h"
 #include "user/ReplyDecode.h"
-
-namespace UI = orvane::tessalyframe::UI;
+#include "user/UserWindows.h"
 
 NoticeWindow* NoticeWindow::I() {
     return engine::sceneInstance(cached_);
@@ -15,10 +14,7 @@ NoticeWindow* NoticeWindow::I() {
 
 void NoticeWindow::Awake() {
     ShowInfo(false);
-    mBtnReturn->onClick.AddListener([] {
-        if (UI::UIManager* manager = UI::UIManager::I())
-            manager->CloseWindow("NoticeWindow");
-    });
+    mBtnReturn->onClick.AddListener([] { userwindows::close("NoticeWindow"); });
     engine::Handle<NoticeWindow> self = this;
     mBtnClose->onClick.AddListener([self] {
         if (self)

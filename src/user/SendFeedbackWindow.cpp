@@ -13,15 +13,9 @@
 #include "user/FeedbackPhotoUpload.h"
 #include "user/ReplyDecode.h"
 #include "user/UserCentreJson.h"
-
-namespace UI = orvane::tessalyframe::UI;
+#include "user/UserWindows.h"
 
 namespace {
-
-void closeWindow() {
-    if (UI::UIManager* manager = UI::UIManager::I())
-        manager->CloseWindow("SendFeedbackWindow");
-}
 
 // "{0}/{1}": the characters typed and the limit, 12/200.
 std::string counterText(int length) {
@@ -47,7 +41,7 @@ void SendFeedbackWindow::Awake() {
         if (self)
             self->Send();
     });
-    mBtnReturn->onClick.AddListener(closeWindow);
+    mBtnReturn->onClick.AddListener([] { userwindows::close("SendFeedbackWindow"); });
     jc = platform::HostBridge::current() != nullptr;
 }
 
@@ -160,7 +154,7 @@ void SendFeedbackWindow::PostFeedback() {
                                   return;
                               }
                               self->bLock = false;
-                              closeWindow();
+                              userwindows::close("SendFeedbackWindow");
                           });
 }
 

@@ -1,18 +1,9 @@
 #include "user/SettingWindow.h"
 
-namespace UI = orvane::tessalyframe::UI;
-
-namespace {
-
-void closeWindow(const char* key) {
-    if (UI::UIManager* manager = UI::UIManager::I())
-        manager->CloseWindow(key);
-}
-
-}  // namespace
+#include "user/UserWindows.h"
 
 void SettingWindow::Awake() {
-    mBtnReturn->onClick.AddListener([] { closeWindow("SettingWindow"); });
+    mBtnReturn->onClick.AddListener([] { userwindows::close("SettingWindow"); });
     engine::Handle<SettingWindow> self = this;
     mBtnBiding_player->onClick.AddListener([self] {
         if (!self)
@@ -50,5 +41,5 @@ std::string AountMineWindow::aboutText() {
 }
 
 void AountMineWindow::Awake() {
-    mBtnReturn->onClick.AddListener([] { closeWindow("AountMineWindow"); });
+    mBtnReturn->onClick.AddListener([] { userwindows::close("AountMineWindow"); });
 }

@@ -3,18 +3,14 @@
 #include "engine/SceneInstance.h"
 #include "ui/ButtonStates.h"
 #include "user/UseReportUtil.h"
-
-namespace UI = orvane::tessalyframe::UI;
+#include "user/UserWindows.h"
 
 UseReportWindow* UseReportWindow::I() {
     return engine::sceneInstance(cached_);
 }
 
 void UseReportWindow::Awake() {
-    mBtnReturn->onClick.AddListener([] {
-        if (UI::UIManager* manager = UI::UIManager::I())
-            manager->CloseWindow("UseReportWindow");
-    });
+    mBtnReturn->onClick.AddListener([] { userwindows::close("UseReportWindow"); });
     ButtonList_Report::showPeriod = [](int section) {
         if (UseReportWindow* window = I())
             window->InitData(section);

@@ -35,15 +35,8 @@ engine::GameObject* buildManualLine(engine::Transform* parent) {
 
 engine::GameObject* buildManualWindow(engine::Transform* parent) {
     WindowFrame f = buildWindowFrame("ManualWindow", parent, "使用手册");
-    engine::GameObject* list = engine::GameObject::createUI("List", &f.body->transform());
-    placeInside(list, 0, 0, 0, 0);
-    toolkit::ScrollRect* scroll = addScrollView(list);
-
-    engine::GameObject* info = engine::GameObject::createUI("Info", &f.body->transform());
-    placeInside(info, 0, 0, 0, 0);
-    engine::GameObject* card = engine::GameObject::createUI("Card", &info->transform());
-    placeTop(card, 24, 860, kMargin, kMargin);
-    addImage(card, theme::kSurface, roundedSprite(702, 860, 24));
+    ListAndDetail v = buildListAndDetail(f.body);
+    engine::GameObject* card = v.card;
     toolkit::Text* title = addTextAt(card, "Question", "", theme::kTitle, theme::kText, 32, 120, 40, 40,
                                      toolkit::TextAnchor::UpperLeft);
     engine::GameObject* rule = engine::GameObject::createUI("Divider", &card->transform());
@@ -52,18 +45,14 @@ engine::GameObject* buildManualWindow(engine::Transform* parent) {
     toolkit::Text* content = addTextAt(card, "Answer", "", theme::kBody, theme::kText, 192, 640, 40, 40,
                                        toolkit::TextAnchor::UpperLeft);
     content->lineSpacing = 1.3f;
-    engine::GameObject* close = engine::GameObject::createUI("BtnClose", &info->transform());
-    placeTop(close, 912, 96, 160, 160);
-    auto* closeButton = addButton(close, "关闭", theme::kPrimary, theme::kSurface, theme::kBody);
-    close->getComponent<toolkit::Image>()->sprite = roundedSprite(430, 96, 48);
 
     auto* window = f.root->addComponent<ManualWindow>();
     window->mBtnReturn = f.back;
-    window->mBtnClose = closeButton;
-    window->layoutGroup = scroll->content;
-    window->mObjList = list;
+    window->mBtnClose = v.close;
+    window->layoutGroup = v.rows;
+    window->mObjList = v.list;
     window->manualItem = engine::Template(buildManualLine);
-    window->mObjInfo = info;
+    window->mObjInfo = v.detail;
     window->mTextTitle = title;
     window->mTextContent = content;
     return f.root;

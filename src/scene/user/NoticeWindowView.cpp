@@ -53,15 +53,8 @@ engine::GameObject* buildClosingLine(engine::Transform* parent) {
 
 engine::GameObject* buildNoticeWindow(engine::Transform* parent) {
     WindowFrame f = buildWindowFrame("NoticeWindow", parent, "通知公告");
-    engine::GameObject* list = engine::GameObject::createUI("List", &f.body->transform());
-    placeInside(list, 0, 0, 0, 0);
-    toolkit::ScrollRect* scroll = addScrollView(list);
-
-    engine::GameObject* info = engine::GameObject::createUI("Info", &f.body->transform());
-    placeInside(info, 0, 0, 0, 0);
-    engine::GameObject* card = engine::GameObject::createUI("Card", &info->transform());
-    placeTop(card, 24, 860, kMargin, kMargin);
-    addImage(card, theme::kSurface, roundedSprite(702, 860, 24));
+    ListAndDetail v = buildListAndDetail(f.body);
+    engine::GameObject* card = v.card;
     addTextAt(card, "Heading", "通知详情", theme::kTitle, theme::kText, 32, 56, 40, 40);
     engine::GameObject* rule = engine::GameObject::createUI("Divider", &card->transform());
     placeTop(rule, 112, 2, 40, 40);
@@ -69,19 +62,15 @@ engine::GameObject* buildNoticeWindow(engine::Transform* parent) {
     toolkit::Text* content = addTextAt(card, "Content", "", theme::kBody, theme::kText, 140, 680, 40, 40,
                                        toolkit::TextAnchor::UpperLeft);
     content->lineSpacing = 1.3f;
-    engine::GameObject* close = engine::GameObject::createUI("BtnClose", &info->transform());
-    placeTop(close, 912, 96, 160, 160);
-    auto* closeButton = addButton(close, "关闭", theme::kPrimary, theme::kSurface, theme::kBody);
-    close->getComponent<toolkit::Image>()->sprite = roundedSprite(430, 96, 48);
 
     auto* window = f.root->addComponent<NoticeWindow>();
     window->mBtnReturn = f.back;
-    window->mBtnClose = closeButton;
-    window->layoutGroup = scroll->content;
-    window->mObjList = list;
+    window->mBtnClose = v.close;
+    window->layoutGroup = v.rows;
+    window->mObjList = v.list;
     window->mObjTemplateInfo = engine::Template(buildNoticeLine);
     window->mObjTemplateNone = engine::Template(buildClosingLine);
-    window->mObjInfoUI = info;
+    window->mObjInfoUI = v.detail;
     window->mTextContent = content;
     return f.root;
 }

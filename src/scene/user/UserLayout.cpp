@@ -55,6 +55,23 @@ WindowFrame buildWindowFrame(const std::string& name, engine::Transform* parent,
     return f;
 }
 
+ListAndDetail buildListAndDetail(engine::GameObject* body) {
+    ListAndDetail v;
+    v.list = engine::GameObject::createUI("List", &body->transform());
+    placeInside(v.list, 0, 0, 0, 0);
+    v.rows = addScrollView(v.list)->content;
+    v.detail = engine::GameObject::createUI("Info", &body->transform());
+    placeInside(v.detail, 0, 0, 0, 0);
+    v.card = engine::GameObject::createUI("Card", &v.detail->transform());
+    placeTop(v.card, 24, 860, kMargin, kMargin);
+    addImage(v.card, theme::kSurface, roundedSprite(702, 860, 24));
+    engine::GameObject* close = engine::GameObject::createUI("BtnClose", &v.detail->transform());
+    placeTop(close, 912, 96, 160, 160);
+    v.close = addButton(close, "关闭", theme::kPrimary, theme::kSurface, theme::kBody);
+    close->getComponent<toolkit::Image>()->sprite = roundedSprite(430, 96, 48);
+    return v;
+}
+
 toolkit::Button* addIconButton(engine::GameObject* object, std::string_view glyph, const std::string& label,
                                toolkit::Color background, toolkit::Color foreground, int radius) {
     const engine::Vector2 size = rectOf(object)->sizeDelta();

@@ -35,6 +35,16 @@ struct WindowFrame {
 // A window over the whole screen (the tab bar included), its backdrop catching every touch.
 WindowFrame buildWindowFrame(const std::string& name, engine::Transform* parent, const std::string& title);
 
+// A body that shows a scrolling list or, in its place, a detail card with a close button under it.
+struct ListAndDetail {
+    engine::GameObject* list = nullptr;     // "List"
+    engine::Transform* rows = nullptr;      // where the list's rows go
+    engine::GameObject* detail = nullptr;   // "Info"
+    engine::GameObject* card = nullptr;     // the detail's card, 702 x 860
+    toolkit::Button* close = nullptr;       // "关闭"
+};
+ListAndDetail buildListAndDetail(engine::GameObject* body);
+
 // A button with an icon and a label side by side, centred, on a rounded background.
 toolkit::Button* addIconButton(engine::GameObject* object, std::string_view glyph, const std::string& label,
                                toolkit::Color background, toolkit::Color foreground, int radius);
