@@ -32,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 using servicebench::LoadFigures;
 
 constexpr const char* kPublicUrl = "http://library.example";
+// Slices of each search figure (see Bench::measure).
+constexpr int kSlices = 3;
 
 struct Scenario {
     std::string name;
@@ -348,10 +350,25 @@ void Bench::measure(const Scenario& scenario) {
         ++failures_;
         return;
     }
+    // The machine is shared: the three runs take turns in short slices, and each keeps its best
+    // slice, so that a burst of other work does not fall on one of them only.
     size_t n = options_.connections;
-    LoadFigures figure = runEndpoint(*withWrite_, scenario, n, options_.seconds);
-    LoadFigures alone = runEndpoint(*withoutWrite_, scenario, n, options_.seconds);
-    LoadFigures raw = runRaw(scenario, n, options_.seconds);
+    double slice = options_.seconds / kSlices;
+    LoadFigures figure;
+    LoadFigures alone;
+    LoadFigures raw;
+    auto keepBest = [](LoadFigures& best, const LoadFigures& run) {
+        size_t errors = best.errors + run.errors;
+        if (run.throughput > best.throughput) {
+            best = run;
+        }
+        best.errors = errors;
+    };
+    for (int i = 0; i < kSlices; ++i) {
+        keepBest(figure, runEndpoint(*withWrite_, scenario, n, slice));
+        keepBest(alone, runEndpoint(*withoutWrite_, scenario, n, slice));
+        keepBest(raw, runRaw(scenario, n, slice));
+    }
     std::printf("  service, search with its write     : %s\n", servicebench::describe(figure).c_str());
     std::printf("  service, search without the write  : %s\n", servicebench::describe(alone).c_str());
     std::printf("  raw SQLite, same SQL, rows read    : %s\n", servicebench::describe(raw).c_str());
@@ -428,8 +445,9 @@ int Bench::run() {
          "bookClass",
          {"TP3", "I247", "K2", "O1", "G25", "F8"}},
     };
-    std::printf("book search at %zu books, %zu concurrent connections, %.1f s per figure\n", options_.books,
-                options_.connections, options_.seconds);
+    std::printf("book search at %zu books, %zu concurrent connections, %.1f s per figure (the best of %d "
+                "interleaved slices)\n",
+                options_.books, options_.connections, options_.seconds, kSlices);
     measureRoundTrip();
     for (const Scenario& scenario : scenarios) {
         measure(scenario);
