@@ -9,28 +9,29 @@ RectTransform::Rect RectTransform::parentRect() const {
     return {};
 }
 
-Vector2 RectTransform::anchorReference() const {
-    Rect pr = parentRect();
+Vector2 RectTransform::anchorReference(const Rect& pr) const {
     Vector2 aMin = pr.min() + Vector2::scale(anchorMin_, pr.size());
     Vector2 aMax = pr.min() + Vector2::scale(anchorMax_, pr.size());
     return aMin + Vector2::scale(aMax - aMin, pivot_);
 }
 
-RectTransform::Rect RectTransform::rect() const {
+Vector3 RectTransform::refreshDerived() const {
     Rect pr = parentRect();
     Vector2 span = Vector2::scale(anchorMax_ - anchorMin_, pr.size());
     Vector2 size = span + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    Vector2 p = anchorReference(pr) + anchoredPosition_;
+    return {p.x, p.y, z_};
 }
 
 Vector3 RectTransform::localPosition() const {
-    Vector2 p = anchorReference() + anchoredPosition_;
+    Vector2 p = anchorReference(parentRect()) + anchoredPosition_;
     return {p.x, p.y, z_};
 }
 
 void RectTransform::setLocalPosition(Vector3 p) {
-    anchoredPosition_ = p.xy() - anchorReference();
-    z_ = p.z;
+    change(anchoredPosition_, p.xy() - anchorReference(parentRect()));
+    change(z_, p.z);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -43,23 +44,25 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::setOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += Vector2::scale(offset, Vector2{1, 1} - pivot_);
+    change(sizeDelta_, sizeDelta_ - offset);
+    change(anchoredPosition_, anchoredPosition_ + Vector2::scale(offset, Vector2{1, 1} - pivot_));
 }
 
 void RectTransform::setOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
-    sizeDelta_ += offset;
-    anchoredPosition_ += Vector2::scale(offset, pivot_);
+    change(sizeDelta_, sizeDelta_ + offset);
+    change(anchoredPosition_, anchoredPosition_ + Vector2::scale(offset, pivot_));
 }
 
 void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {
     Rect pr = parentRect();
+    Vector2 delta = sizeDelta_;
     if (axis == 0) {
-        sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
+        delta.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
     } else {
-        sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+        delta.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
     }
+    change(sizeDelta_, delta);
 }
 
 void RectTransform::worldCorners(Vector3 out[4]) const {

@@ -21,19 +21,19 @@ public:
     };
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void setAnchorMin(Vector2 v) { change(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void setAnchorMax(Vector2 v) { change(anchorMax_, v); }
     void setAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        change(anchorMin_, min);
+        change(anchorMax_, max);
     }
     Vector2 pivot() const { return pivot_; }
-    void setPivot(Vector2 v) { pivot_ = v; }
+    void setPivot(Vector2 v) { change(pivot_, v); }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void setSizeDelta(Vector2 v) { change(sizeDelta_, v); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void setAnchoredPosition(Vector2 v) { change(anchoredPosition_, v); }
 
     // Lower-left and upper-right corners relative to the anchor corners.
     Vector2 offsetMin() const;
@@ -45,18 +45,24 @@ public:
     void setSizeWithCurrentAnchors(int axis, float size);
     Vector2 size() const { return rect().size(); }
 
-    // The rectangle in local space (relative to the pivot).
-    Rect rect() const;
+    // The rectangle in local space (relative to the pivot); kept with the world matrix.
+    Rect rect() const {
+        ensureWorld();
+        return rect_;
+    }
     // Corners in world space: lower left, upper left, upper right, lower right.
     void worldCorners(Vector3 out[4]) const;
 
     Vector3 localPosition() const override;
     void setLocalPosition(Vector3 p) override;
 
+protected:
+    Vector3 refreshDerived() const override;
+
 private:
     // The parent's rectangle in the parent's local space; zero size when the parent has none.
     Rect parentRect() const;
-    Vector2 anchorReference() const;
+    Vector2 anchorReference(const Rect& within) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -64,6 +70,7 @@ private:
     Vector2 sizeDelta_{100, 100};
     Vector2 anchoredPosition_;
     float z_ = 0;
+    mutable Rect rect_;
 };
 
 }  // namespace engine

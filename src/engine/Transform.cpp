@@ -41,9 +41,31 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = Matrix4::trs(localPosition(), localRotation_, localScale_);
+    ensureWorld();
+    return world_;
+}
+
+void Transform::ensureWorld() const {
+    if (!worldStale_) {
+        return;
+    }
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (p) {
+        p->ensureWorld();
+    }
+    const Matrix4 local = Matrix4::trs(refreshDerived(), localRotation_, localScale_);
+    world_ = p ? p->world_ * local : local;
+    worldStale_ = false;
+}
+
+void Transform::invalidateWorld() {
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (const auto& child : gameObject().children()) {
+        child->transform().invalidateWorld();
+    }
 }
 
 void Transform::lookAt(Vector3 worldTarget, Vector3 up) {
@@ -78,11 +100,12 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     Vector3 scale = lossyScale();
     Scene& scene = self.scene();
     scene.adopt(scene.release(self), target);
+    invalidateWorld();
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        setLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
     scene.refreshHierarchy(self);
 }

@@ -13,13 +13,13 @@ public:
     Transform() = default;
 
     virtual Vector3 localPosition() const { return localPosition_; }
-    virtual void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    virtual void setLocalPosition(Vector3 p) { change(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) { change(localRotation_, q.normalized()); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::euler(degrees); }
+    void setLocalEulerAngles(Vector3 degrees) { change(localRotation_, Quaternion::euler(degrees)); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) { change(localScale_, s); }
 
     Vector3 position() const;
     void setPosition(Vector3 world);
@@ -61,10 +61,31 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform& root();
 
+protected:
+    // Sets a value the world placement depends on; a real change makes it stale here and below.
+    template <typename T>
+    void change(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            invalidateWorld();
+        }
+    }
+    // Marks the cached world matrix of this object and of everything under it stale.
+    void invalidateWorld();
+    // Brings what the object derives from its parent up to date (the parent is current already)
+    // and returns its local position.
+    virtual Vector3 refreshDerived() const { return localPosition_; }
+    // Makes the cached world matrix current, parents first.
+    void ensureWorld() const;
+
 private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    // The world matrix is kept between changes. A stale object's descendants are always stale
+    // too, so marking stops at the first stale one.
+    mutable Matrix4 world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -54,17 +54,24 @@ bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
     return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
 }
 
+// The field being edited that shows its caret in `text`: the nearest field above the label.
+const toolkit::InputField* caretOwner(const toolkit::UiRegistry& registry, const toolkit::Text& text) {
+    for (const toolkit::InputField* field : registry.focusedFields) {
+        if (field->textComponent == &text) {
+            return text.gameObject().getComponentInParent<toolkit::InputField>() == field ? field : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 uint8_t faded(uint8_t a, float alpha) {
     return static_cast<uint8_t>(std::clamp(std::lround(a * alpha), 0L, 255L));
 }
 
 }  // namespace
 
-void UiPainter::drawCaret(const toolkit::Text& text, const ScreenBox& box, float alpha) {
-    auto* field = text.gameObject().getComponentInParent<toolkit::InputField>();
-    if (field == nullptr || !field->isFocused() || field->textComponent != &text) {
-        return;
-    }
+void UiPainter::drawCaret(const toolkit::InputField& field, const toolkit::Text& text, const ScreenBox& box,
+                          float alpha) {
     // Blinks twice a second on the scene's clock, so shots are repeatable.
     if (std::fmod(text.scene().time().time, 1.0) >= 0.5) {
         return;
@@ -82,7 +89,7 @@ void UiPainter::drawCaret(const toolkit::Text& text, const ScreenBox& box, float
               : style.valign == toolkit::VerticalAlign::Bottom ? box.height - font.lineHeight()
                                                                : 0;
     } else {
-        const size_t index = std::min<size_t>(static_cast<size_t>(field->caret()), layout.glyphs.size());
+        const size_t index = std::min<size_t>(static_cast<size_t>(field.caret()), layout.glyphs.size());
         const toolkit::PlacedGlyph& g = layout.glyphs[index == 0 ? 0 : index - 1];
         x = index == 0 ? g.x : g.x + static_cast<float>(g.advance);
         top = g.baseline - static_cast<float>(g.font->ascent());
@@ -140,7 +147,9 @@ void UiPainter::paint(const engine::Scene& scene) {
                     label.alpha = faded(255, v.alpha);
                     sprites_.flush();  // what lies under the label
                     text_.draw(label);
-                    drawCaret(*text, box, v.alpha);
+                    if (const toolkit::InputField* field = caretOwner(registry, *text)) {
+                        drawCaret(*field, *text, box, v.alpha);
+                    }
                     break;
                 }
                 case toolkit::Graphic::Kind::Image: {

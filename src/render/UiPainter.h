@@ -7,6 +7,7 @@ namespace engine {
 class Scene;
 }
 namespace toolkit {
+class InputField;
 class Text;
 }
 
@@ -36,7 +37,8 @@ public:
 
 private:
     // The caret of a focused input field, after the character at its caret index.
-    void drawCaret(const toolkit::Text& text, const ScreenBox& box, float alpha);
+    void drawCaret(const toolkit::InputField& field, const toolkit::Text& text, const ScreenBox& box,
+                   float alpha);
 
     SDL_Renderer* renderer_;
     SpritePainter sprites_;

@@ -1,6 +1,9 @@
 #include "toolkit/InputField.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
+#include "toolkit/UiRegistry.h"
 #include "toolkit/Utf8.h"
 
 namespace toolkit {
@@ -41,6 +44,9 @@ void InputField::ActivateInputField() {
     if (!IsInteractable() || readOnly) {
         return;
     }
+    if (!focused_) {
+        UiRegistry::of(scene()).focusedFields.push_back(this);
+    }
     focused_ = true;
     caret_ = static_cast<int>(decodeUtf8(text_).size());
     if (auto* es = EventSystem::current(); es != nullptr && es->selected() != &gameObject()) {
@@ -53,6 +59,8 @@ void InputField::DeactivateInputField() {
         return;
     }
     focused_ = false;
+    auto& fields = UiRegistry::of(scene()).focusedFields;
+    fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
     onEndEdit.Invoke(text_);
 }
 

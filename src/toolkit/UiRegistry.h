@@ -13,6 +13,7 @@ class Scene;
 namespace toolkit {
 
 class Graphic;
+class InputField;
 
 // The enabled UI components of one scene, kept up to date by their OnEnable and OnDisable, so a
 // frame's drawing, touches and layout find them without probing every component's type.
@@ -21,6 +22,7 @@ struct UiRegistry {
     std::unordered_set<const engine::GameObject*> groups;  // objects with an enabled CanvasGroup
     std::unordered_set<const engine::GameObject*> masks;   // objects with an enabled RectMask2D
     std::vector<engine::Component*> layouts;               // enabled layout groups and size fitters
+    std::vector<InputField*> focusedFields;                // fields being edited (their labels show a caret)
 
     static UiRegistry& of(const engine::Scene& scene);
 

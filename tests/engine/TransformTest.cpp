@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ExpectNear.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -53,6 +55,73 @@ TEST_F(TransformTest, ReparentKeepingOrNotKeepingWorldPlacement) {
     expectNear(b.localPosition(), {1, 2, 3});
     expectNear(b.position(), {3, 1, 3});
     EXPECT_EQ(b.parent(), &a);
+}
+
+// World placements are kept between changes: each change above an object, made after its placement
+// was read, must still reach it.
+TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAbove) {
+    struct Tree {
+        Transform *root, *mid, *leaf, *other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> change;
+        Vector3 leafWorld;
+    };
+    // root at (10, 0, 0) > mid at (1, 0, 0) > leaf at (0, 1, 0): the leaf is at (11, 1, 0);
+    // other, a second root, is at (0, -5, 0).
+    const Case cases[] = {
+        {"root moved", [](Tree& t) { t.root->setLocalPosition({20, 0, 0}); }, {21, 1, 0}},
+        {"root turned", [](Tree& t) { t.root->setLocalEulerAngles({0, 0, 90}); }, {9, 1, 0}},
+        {"root turned by rotate", [](Tree& t) { t.root->rotate({0, 0, 90}); }, {9, 1, 0}},
+        {"mid scaled", [](Tree& t) { t.mid->setLocalScale({3, 3, 3}); }, {11, 3, 0}},
+        {"mid translated", [](Tree& t) { t.mid->translate({0, 2, 0}); }, {11, 3, 0}},
+        {"mid placed in the world", [](Tree& t) { t.mid->setPosition({0, 0, 0}); }, {0, 1, 0}},
+        {"mid moved under other, locals kept", [](Tree& t) { t.mid->setParent(t.other, false); },
+         {1, -4, 0}},
+        {"root moved under other, locals kept", [](Tree& t) { t.root->setParent(t.other, false); },
+         {11, -4, 0}},
+        {"mid moved under other, world kept, then other moved",
+         [](Tree& t) {
+             t.mid->setParent(t.other, true);
+             t.other->setLocalPosition({0, 5, 0});
+         },
+         {11, 11, 0}},
+        {"moved twice between reads",
+         [](Tree& t) {
+             t.root->setLocalPosition({0, 0, 0});
+             (void)t.leaf->position();
+             t.root->setLocalPosition({0, 0, 7});
+         },
+         {1, 1, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.root = &make("root");
+        t.mid = &make("mid", t.root);
+        t.leaf = &make("leaf", t.mid);
+        t.other = &make("other");
+        t.root->setLocalPosition({10, 0, 0});
+        t.mid->setLocalPosition({1, 0, 0});
+        t.leaf->setLocalPosition({0, 1, 0});
+        t.other->setLocalPosition({0, -5, 0});
+        expectNear(t.leaf->position(), {11, 1, 0});  // read once, so it is kept
+        c.change(t);
+        expectNear(t.leaf->position(), c.leafWorld);
+        expectNear(t.leaf->localToWorldMatrix().multiplyPoint3x4({0, 0, 0}), c.leafWorld);
+        expectNear(t.leaf->inverseTransformPoint(c.leafWorld), {0, 0, 0}, 1e-3f);
+    }
+}
+
+// A child made under a parent whose placement was already read starts from that parent.
+TEST_F(TransformTest, NewChildOfAKeptParentIsPlacedUnderIt) {
+    Transform& root = make("root");
+    root.setLocalPosition({4, 0, 0});
+    expectNear(root.position(), {4, 0, 0});
+    Transform& child = make("child", &root);
+    child.setLocalPosition({0, 2, 0});
+    expectNear(child.position(), {4, 2, 0});
 }
 
 TEST_F(TransformTest, CyclesAreRefused) {

@@ -143,6 +143,19 @@ TEST_F(PaintFixture, FocusedFieldShowsACaretAfterItsText) {
     events->pointerUp(0, {700, 50});
     draw();
     EXPECT_LT(darkIn(160, 162), 10);
+    // Focused again, then hidden and shown: the hidden field stopped editing, so no caret.
+    field->ActivateInputField();
+    o->setActive(false);
+    o->setActive(true);
+    draw();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_LT(darkIn(160, 162), 10);
+    // A field destroyed while focused is forgotten by the painter.
+    field->ActivateInputField();
+    ASSERT_TRUE(field->isFocused());
+    scene.destroyImmediate(o);
+    draw();
+    EXPECT_LT(darkIn(160, 162), 10);
 }
 
 TEST_F(PaintFixture, OpenDropdownListCoversWhatIsBelowIt) {
