@@ -30,7 +30,9 @@ ScreenBox screenBox(const engine::RectTransform& rt) {
     const float width = alongX.magnitude();
     const float height = alongY.magnitude();
     // Counter-clockwise in y-up canvas space is clockwise-negative on the y-down screen.
-    const float angle = width > 0 ? -std::atan2(alongX.y, alongX.x) * engine::kRad2Deg : 0;
+    // Most widgets are upright: no arc tangent for them.
+    const float angle =
+        width > 0 && (alongX.y != 0 || alongX.x < 0) ? -std::atan2(alongX.y, alongX.x) * engine::kRad2Deg : 0;
     const float screenCentreY = static_cast<float>(kDesignHeight) - centre.y;
     return {centre.x - width / 2, screenCentreY - height / 2, width, height, angle};
 }
@@ -65,6 +67,9 @@ const toolkit::InputField* caretOwner(const toolkit::UiRegistry& registry, const
 }
 
 uint8_t faded(uint8_t a, float alpha) {
+    if (alpha == 1) {
+        return a;
+    }
     return static_cast<uint8_t>(std::clamp(std::lround(a * alpha), 0L, 255L));
 }
 

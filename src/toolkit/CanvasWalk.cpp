@@ -27,7 +27,8 @@ void visitTree(engine::GameObject& object, CanvasVisit parent, const UiRegistry&
     }
     CanvasVisit here = parent;
     here.object = &object;
-    if (auto* group = reg.groups.count(&object) != 0 ? object.getComponent<CanvasGroup>() : nullptr) {
+    if (auto* group = !reg.groups.empty() && reg.groups.count(&object) != 0 ? object.getComponent<CanvasGroup>()
+                                                                          : nullptr) {
         here.alpha *= group->alpha;
         here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
         here.interactable = here.interactable && group->interactable;
@@ -35,7 +36,7 @@ void visitTree(engine::GameObject& object, CanvasVisit parent, const UiRegistry&
     if (!visit(here)) {
         return;
     }
-    if (reg.masks.count(&object) != 0) {
+    if (!reg.masks.empty() && reg.masks.count(&object) != 0) {
         if (auto* rt = dynamic_cast<engine::RectTransform*>(&object.transform())) {
             engine::Vector3 corners[4];
             rt->worldCorners(corners);
