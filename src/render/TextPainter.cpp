@@ -77,6 +77,26 @@ bool isBlank(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\n';
 }
 
+// The smallest rectangle holding every pixel of a 32-bit picture whose alpha is not zero; empty
+// when there is none.
+SDL_Rect inkBounds(const SDL_Surface& picture) {
+    const uint32_t alphaMask = picture.format->Amask;
+    int minX = picture.w, minY = picture.h, maxX = -1, maxY = -1;
+    for (int y = 0; y < picture.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture.pixels) +
+                                                            y * picture.pitch);
+        for (int x = 0; x < picture.w; ++x) {
+            if ((row[x] & alphaMask) != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
+            }
+        }
+    }
+    return maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
 // Top-left corner of a glyph's rendered picture relative to the label's box.
 SDL_Point glyphCorner(const toolkit::PlacedGlyph& g, TTF_Font* face) {
     int minx = 0;
@@ -198,9 +218,19 @@ TextPainter::Glyph* TextPainter::glyphOf(const toolkit::PlacedGlyph& g) {
         Glyph glyph;
         const SDL_Color color{g.color.r, g.color.g, g.color.b, g.color.a};
         if (SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, g.cp, color)) {
-            glyph.texture = SDL_CreateTextureFromSurface(renderer_, rendered);
-            glyph.width = rendered->w;
-            glyph.height = rendered->h;
+            const SDL_Rect ink = inkBounds(*rendered);
+            if (ink.w > 0 && ink.h > 0) {
+                auto* first = static_cast<uint8_t*>(rendered->pixels) + ink.y * rendered->pitch + ink.x * 4;
+                if (SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+                        first, ink.w, ink.h, 32, rendered->pitch, rendered->format->format)) {
+                    glyph.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+                    SDL_FreeSurface(inked);
+                }
+            }
+            glyph.inkX = ink.x;
+            glyph.inkY = ink.y;
+            glyph.width = ink.w;
+            glyph.height = ink.h;
             SDL_FreeSurface(rendered);
         }
         if (glyph.texture != nullptr) {
@@ -223,7 +253,7 @@ std::vector<TextPainter::PlacedGlyphTexture> TextPainter::placeGlyphs(const Text
             continue;
         }
         const SDL_Point corner = glyphCorner(g, g.font->faceFor(g.cp));
-        placed.push_back({glyph, corner.x, corner.y});
+        placed.push_back({glyph, corner.x + glyph->inkX, corner.y + glyph->inkY});
     }
     return placed;
 }

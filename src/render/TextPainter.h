@@ -80,8 +80,11 @@ private:
         float offsetX = 0, offsetY = 0;  // texture's top-left corner relative to the box
         int width = 0, height = 0;
     };
+    // A glyph's inked pixels only: the rows and columns a blended glyph leaves fully transparent
+    // would change nothing on the frame.
     struct Glyph {
         SDL_Texture* texture = nullptr;
+        int inkX = 0, inkY = 0;  // where the ink starts in the glyph's full cell
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
