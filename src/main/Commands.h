@@ -17,6 +17,8 @@ struct Command {
 Command addRoute(CLI::App& cli);
 Command addMapCheck(CLI::App& cli);
 Command addShelfText(CLI::App& cli);
+// `qr` (in shelfguide-app: it prints names with the fonts).
+Command addQr(CLI::App& cli);
 
 // Every staff command (route, mapcheck, shelf-text), added to `cli`.
 std::vector<Command> addStaffCommands(CLI::App& cli);

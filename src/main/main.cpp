@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     app::AppSettings appSettings;
     app::addAppOptions(cli, appSettings);
     std::vector<commands::Command> all = commands::addStaffCommands(cli);
+    all.push_back(commands::addQr(cli));
     return commands::parseAndRun(cli, all, argc, argv, [&] { return app::runApp(appSettings); });
 }
