@@ -69,9 +69,13 @@ void LocalPointTempalte::RefreshUI(bool b) {
     const float height = b ? kRowHeight : kRowHeight + txtHeight;
     if (auto* rect = gameObject().getComponent<engine::RectTransform>()) {
         rect->setSizeDelta({rect->sizeDelta().x, height});
-        if (mTxtdesc) {
-            auto* descRect = mTxtdesc->gameObject().getComponent<engine::RectTransform>();
-            descRect->setSizeDelta({descRect->sizeDelta().x, b ? kLineHeight : kLineHeight + txtHeight});
+        if (mTxtdesc && mTxtdesc->transform().parent()) {
+            // The description hangs from its line below the location, growing downwards.
+            // The label fills its box; the box is what moves and grows.
+            auto* descRect = dynamic_cast<engine::RectTransform*>(mTxtdesc->transform().parent());
+            const float descHeight = b ? kLineHeight : kLineHeight + txtHeight;
+            descRect->setSizeDelta({descRect->sizeDelta().x, descHeight});
+            descRect->setAnchoredPosition({descRect->anchoredPosition().x, -kDescTop - descHeight / 2});
         }
     }
     if (auto* element = gameObject().getComponent<toolkit::LayoutElement>())

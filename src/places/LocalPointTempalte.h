@@ -34,6 +34,7 @@ public:
     static constexpr float kRowHeight = 200;
     static constexpr float kLineHeight = 42;
     static constexpr float kIconBox = 120;
+    static constexpr float kDescTop = 112;  // the description's top, below the row's top
 
     void Awake() override;
     void OnEnable() override;

@@ -40,6 +40,7 @@ void LocaltionScreen::Awake() {
     }
     UpdateFloorState();
     awakePlaces();
+    awakeNavigation();
 }
 
 void LocaltionScreen::OnDestroy() {

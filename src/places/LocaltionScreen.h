@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "map/MapEnums.h"
 #include "places/LocaltionUtil.h"
 #include "toolkit/Button.h"
 #include "toolkit/Color.h"
@@ -16,6 +18,7 @@
 #include "ui/UIManager.h"
 
 class LocalPointTempalte;
+class NavigationOverMgr;
 
 // The map screen over the map drawn beneath the UI: the floor buttons and the 2D/3D switch, and its
 // place half - the place browser (function areas by level, service categories), the place search
@@ -59,6 +62,55 @@ public:
     std::function<void()> action_server;
     std::string backName;  // the window the result list's return re-opens
 
+    // ---- Navigation half (scene settings) ------------------------------------------------------
+    engine::GameObject* mObjSearch = nullptr;  // route preview
+    toolkit::Text* mTextSearch = nullptr;
+    toolkit::Text* mTxtSearchDis = nullptr;    // the preview's length and walking time
+    toolkit::Button* mBtnGo = nullptr;
+    toolkit::Button* mBtnCancel = nullptr;
+    toolkit::Button* mBtnNear = nullptr;
+    toolkit::Button* mBtnFT = nullptr;
+    toolkit::Button* mBtnZT = nullptr;
+    std::vector<toolkit::Image*> imageBtns;    // of mBtnNear, mBtnFT, mBtnZT
+    std::array<toolkit::Color, 2> ssprite{};   // selected, not selected
+    std::array<toolkit::Color, 2> ssText{};    // their label colours
+    engine::GameObject* mObjNav = nullptr;
+    toolkit::Text* mTxtDis = nullptr;
+    toolkit::Text* mTxtNow = nullptr;
+    toolkit::Text* mTxtTarget = nullptr;
+    toolkit::Text* mTxtGo = nullptr;
+    toolkit::Button* mBtnOver = nullptr;
+    engine::GameObject* mObjINELE = nullptr;   // stairs / elevator banner
+    toolkit::Text* mImgState = nullptr;        // the banner's icon glyph
+    toolkit::Text* mTxtState = nullptr;
+    std::array<std::string, 2> mSprStates;     // glyphs: 0 elevator, 1 stairs
+    engine::GameObject* mObjRethink = nullptr;
+    NavigationOverMgr* mObjNavigationOver = nullptr;
+    toolkit::Button* mBtnDingWei = nullptr;
+    engine::GameObject* mObjLevel = nullptr;
+
+    // Shows the route preview of a drawn route to `local` (a region uid or a shelf code).
+    void SearchClick(const std::string& local, bool isBook);
+    void OnGoClick();
+    void OnBtnOverClick();
+    void OnBtnDingWeiClick();
+    void OnBtnNearClick();
+    void OnBtnFTClick();
+    void OnBtnZTClick();
+    void OnCancelClick();
+    void ChangeSprite(int idx);
+    void UpdateMeter();
+    void ShowEveltName();
+    void HideEveltName();
+    void NavigationOver();
+    void ShowRethink(bool bShow);
+    // The navigation panel's distance line: "120米          大概需要2分钟".
+    static std::string meterText(int dis);
+    // Walking minutes at 50 metres a minute, at least 1.
+    static int walkMinutes(int dis);
+
+    void Update() override;
+
     // Tallest the result sheet grows, and its height with no rows.
     static constexpr float kListMax = 900;
     static constexpr float kListMin = 354;
@@ -97,5 +149,10 @@ private:
     void clearRows();
 
     int listRequest_ = 0;
+
+    void awakeNavigation();
+    void redrawWith(LocalState kind, int sprite);
+    void sendNavigationLog(bool logReply);
+    int seenFloor_ = 0;
     static inline engine::Handle<LocaltionScreen> cached_;
 };

@@ -88,9 +88,13 @@ void LocaltionScreen::awakePlaces() {
 
 void LocaltionScreen::OnEnable() {
     setActive(mObjSearchUI, false);
+    OnBtnOverClick();
 }
 
-void LocaltionScreen::OnDisable() {}
+void LocaltionScreen::OnDisable() {
+    OnBtnOverClick();
+    ShowRethink(false);
+}
 
 void LocaltionScreen::requestCategories() {
     engine::Handle<LocaltionScreen> self = this;

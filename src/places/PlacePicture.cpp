@@ -16,4 +16,6 @@ engine::Routine showCachedPicture(engine::Handle<toolkit::Graphic> image, engine
         co_return;
     const engine::Vector2 size = getRealV2(box, static_cast<float>(sprite->width), static_cast<float>(sprite->height));
     showPicture(*target, sprite, size);
+    // The image stays clear until its picture is there.
+    target->color = toolkit::colors::white;
 }

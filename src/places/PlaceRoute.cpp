@@ -2,6 +2,7 @@
 
 #include "map/MapUtil.h"
 #include "mapview/MapManager.h"
+#include "places/LocaltionScreen.h"
 #include "platform/Log.h"
 #include "route/RoadNodeUtil.h"
 #include "route/RouteFloorSwitch.h"
@@ -38,7 +39,10 @@ RouteOutcome startPlaceRoute(const PlaceTarget& target) {
     if (map)
         map->action_switch = routeFloorSwitch(false);
     outcome = RoadNodeUtil::DrawLine(RouteRequest{target.uid, LocalState::Place, "", false, true, true});
-    if (!outcome.drawn()) {
+    if (outcome.drawn()) {
+        if (LocaltionScreen* screen = LocaltionScreen::I())
+            screen->SearchClick(target.uid, false);
+    } else {
         platform::Log::info(std::string("route to ") + target.uid + ": " + routeFailureName(outcome.failure));
         clearRouteTarget();
         if (outcome.toast.empty()) {

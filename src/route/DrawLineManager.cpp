@@ -124,6 +124,8 @@ void DrawLineManager::LateUpdate() {
         bStart = false;
         arrived_ = true;
         arrivedAtTarget.Invoke();
+    } else if (MapUtil::nowFloor != MapUtil::targetFloor && d <= kArrivalReach) {
+        atFloorLink.Invoke();
     }
     // A removed point's successor moves into its index and waits for the next frame.
     const engine::Vector3 at = marker->transform().localPosition();

@@ -40,6 +40,9 @@ public:
     engine::Event<const RouteOutcome&> routePlanned;
     // The visitor reached the end of the piece on the target floor; once per drawn piece.
     engine::Event<> arrivedAtTarget;
+    // The visitor is at the end of the piece on a floor other than the target floor (the stairs or
+    // elevator); every frame while there.
+    engine::Event<> atFloorLink;
 
     void Awake() override;
     void OnDestroy() override;

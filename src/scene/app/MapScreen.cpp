@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "places/LocaltionScreen.h"
+#include "scene/app/NavigationPanels.h"
 #include "scene/app/PlacePanels.h"
 #include "scene/ui/Theme.h"
 #include "scene/ui/Widgets.h"
@@ -72,7 +73,11 @@ engine::GameObject* buildLocaltionScreen(engine::Transform* parent) {
     auto* screen = root->addComponent<LocaltionScreen>();
     screen->mBtnFloors = floorButtons;
     screen->mBtn23d = twoState;
+    // The place sheets draw over the navigation half's locate button; the arrival panel over all.
+    buildNavigationPanels(root, screen);
     buildPlacePanels(root, screen);
+    if (engine::Transform* arrival = root->transform().find("Arrival"))
+        arrival->setSiblingIndex(root->transform().childCount() - 1);
     return root;
 }
 

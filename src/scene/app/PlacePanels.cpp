@@ -131,10 +131,9 @@ engine::GameObject* buildPlaceRow(engine::Transform* parent) {
     toolkit::Text* localText = addLabel(local, "", theme::kCaption, theme::kPrimary, toolkit::TextAnchor::MiddleLeft);
     engine::GameObject* distance = fromTop("Distance", &row->transform(), 70, {120, 34}, textX + 130);
     toolkit::Text* distanceText = addLabel(distance, "", theme::kCaption, theme::kTextMuted);
-    engine::GameObject* desc = fromTop("Desc", &row->transform(), 116, {380, LocalPointTempalte::kLineHeight}, textX);
+    engine::GameObject* desc = fromTop("Desc", &row->transform(), LocalPointTempalte::kDescTop,
+                                       {380, LocalPointTempalte::kLineHeight}, textX);
     toolkit::Text* descText = addLabel(desc, "", theme::kCaption, theme::kTextMuted, toolkit::TextAnchor::UpperLeft);
-    rectOf(desc)->setPivot({0.5f, 1});
-    rectOf(desc)->setAnchoredPosition({textX, -128});
 
     engine::GameObject* go = fromTop("BtnGo", &row->transform(), 40, {150, 64}, 375 - 24 - 75);
     toolkit::Button* goButton = addButton(go, "到这去", theme::kPrimary, theme::kSurface, theme::kLabel);
