@@ -60,15 +60,18 @@ std::string encodePng(int width, int height, const uint8_t* rgba) {
     if (surface == nullptr) {
         throw std::runtime_error(std::string("cannot wrap pixels: ") + SDL_GetError());
     }
-    // Uncompressed pixels plus headers bound the size of the PNG.
-    const size_t capacity = static_cast<size_t>(width) * height * 4 + 1024;
+    // Pixels that do not compress come out larger than they are: a filter byte a row, zlib's few bytes
+    // per stored block and a chunk header per IDAT chunk; a hundredth more and the headers bound that.
+    const size_t raw = static_cast<size_t>(width) * height * 4;
+    const size_t capacity = raw + static_cast<size_t>(height) + raw / 100 + 4096;
     std::string buffer(capacity, '\0');
     SDL_RWops* mem = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
     const int rc = IMG_SavePNG_RW(surface, mem, 0);
     const Sint64 written = SDL_RWtell(mem);
     SDL_RWclose(mem);
     SDL_FreeSurface(surface);
-    if (rc != 0 || written <= 0) {
+    // A write that filled the buffer may have been cut short.
+    if (rc != 0 || written <= 0 || static_cast<size_t>(written) >= capacity) {
         throw std::runtime_error(std::string("cannot encode PNG: ") + IMG_GetError());
     }
     buffer.resize(static_cast<size_t>(written));

@@ -9,6 +9,7 @@
 #include "net/UrlUtil.h"
 #include "platform/FileText.h"
 #include "platform/Log.h"
+#include "render/PictureShrink.h"
 #include "ui/TotalViewMgr.h"
 #include "user/ReplyDecode.h"
 
@@ -40,7 +41,15 @@ void FeedbackPhotoUpload::Send(engine::Component* host, const std::string& addre
         done("");
         return;
     }
-    if (bytes->size() > kMaxBytes) {
+    std::string photo = *bytes;
+    // A camera photo is larger than the service takes: it goes as a smaller JPEG.
+    for (const auto& [side, quality] : {std::pair{1600, 85}, std::pair{1024, 75}, std::pair{640, 70}}) {
+        if (photo.size() <= kMaxBytes)
+            break;
+        if (auto smaller = render::shrinkToJpeg(*bytes, side, quality))
+            photo = std::move(*smaller);
+    }
+    if (photo.size() > kMaxBytes) {
         platform::Log::error("feedback photo: " + path + " has " + std::to_string(bytes->size()) +
                              " bytes, more than the service takes (" + std::to_string(kMaxBytes) + ")");
         if (TotalViewMgr* toasts = TotalViewMgr::I())
@@ -49,7 +58,7 @@ void FeedbackPhotoUpload::Send(engine::Component* host, const std::string& addre
         return;
     }
     nlohmann::ordered_json body;
-    body["photo"] = base64(*bytes);
+    body["photo"] = base64(photo);
     HttpRequest::PostJson(host, HttpRequest::header(), UrlUtil::urlHeader() + kPath, body,
                           [done = std::move(done)](HttpRequest::ResponseEnum outcome, const std::string& text) {
                               std::optional<PhotoResp> reply;

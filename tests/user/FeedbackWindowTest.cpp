@@ -1,10 +1,14 @@
 // The feedback window: the character limit, the photo tiles, the send lock and a failed send.
+#include <openssl/evp.h>
+
+#include <random>
 #include <set>
 
 #include "UserCentreFixture.h"
 #include "toolkit/Utf8.h"
 #include "ui/TotalViewMgr.h"
 #include "user/AdImageTemplate.h"
+#include "user/FeedbackPhotoUpload.h"
 #include "user/SendFeedbackWindow.h"
 
 using namespace usertest;
@@ -150,4 +154,36 @@ TEST_F(FeedbackFixture, AFailedSendKeepsTheTextAndPhotosForAnotherTry) {
     ASSERT_EQ(service.to(kSuggest).size(), 1u);
     EXPECT_EQ(service.to(kSuggest)[0].body,
               R"({"appUser":77,"message":"希望延长开放时间","imgPath":"photo-2.png,photo-2.png"})");
+}
+
+TEST_F(FeedbackFixture, APhotoLargerThanTheServiceTakesGoesAsASmallerJpeg) {
+    service.reply(kPhoto, R"({"code":200,"msg":"ok","data":"photo-3.jpg"})");
+    // Noise does not compress: this PNG is well over the limit.
+    const int side = 600;
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4);
+    std::mt19937 random(7);
+    for (auto& b : rgba)
+        b = static_cast<uint8_t>(random());
+    const std::string png = render::encodePng(side, side, rgba.data());
+    ASSERT_GT(png.size(), FeedbackPhotoUpload::kMaxBytes);
+    AdImageTemplate* tile = window->adImageTemplates.at(0).get();
+    const std::string name = tile->gameObject().name();
+    tile->mButton->Press();
+    std::ofstream(data.path() / (name + ".jpg"), std::ios::binary) << png;
+    scene.postMessage(name, "onImagePath", "ok");
+    ASSERT_TRUE(runUntil([&] { return tile->bHaveImage; }));
+    window->mBtnSendFeedback->Press();
+    ASSERT_TRUE(runUntil([&] { return !windowOpen(); }));
+    ASSERT_EQ(service.to(kPhoto).size(), 1u);
+    const std::string body = service.to(kPhoto)[0].body;
+    const std::string b64 = nlohmann::json::parse(body)["photo"].get<std::string>();
+    std::string bytes(b64.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                  reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
+    ASSERT_GT(n, 0);
+    EXPECT_LE(static_cast<size_t>(n), FeedbackPhotoUpload::kMaxBytes + 2);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
+    const auto decoded = render::decodePicture(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_LE(std::max(decoded->width, decoded->height), 1600);
 }
