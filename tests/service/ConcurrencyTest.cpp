@@ -2,6 +2,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "ServiceFixture.h"
@@ -18,15 +19,24 @@ TEST_F(ServiceConcurrency, ParallelReadersAndWritersAllSucceedAndLoseNothing) {
     constexpr int kRounds = 12;
     std::vector<int64_t> users(kThreads);
     std::vector<int> failures(kThreads, 0);
+    std::vector<std::string> firstFailure(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([t, &users, &failures] {
+        threads.emplace_back([t, &users, &failures, &firstFailure] {
             httplib::Client client(baseUrl());
+            // The test is about lost or failed writes, not latency: a loaded machine may take
+            // longer than the HTTP library's 300 ms connect and 5 s read defaults.
+            client.set_connection_timeout(30);
+            client.set_read_timeout(60);
             auto call = [&](const char* path, const Json& body, int64_t user) {
                 httplib::Headers headers{{"APPUSERID", std::to_string(user)}};
                 auto result = client.Post(path, headers, body.dump(), "application/json;charset=utf-8");
                 if (!result || result->status != 200) {
-                    ++failures[t];
+                    if (failures[t]++ == 0) {
+                        firstFailure[t] = std::string(path) + ": " +
+                                          (result ? "status " + std::to_string(result->status)
+                                                  : httplib::to_string(result.error()));
+                    }
                     return Json();
                 }
                 return Json::parse(result->body)["data"];
@@ -54,7 +64,7 @@ TEST_F(ServiceConcurrency, ParallelReadersAndWritersAllSucceedAndLoseNothing) {
         thread.join();
     }
     for (int t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(failures[t], 0) << "thread " << t;
+        EXPECT_EQ(failures[t], 0) << "thread " << t << ", first: " << firstFailure[t];
         EXPECT_GT(users[t], 0);
     }
     EXPECT_EQ(std::set<int64_t>(users.begin(), users.end()).size(), static_cast<size_t>(kThreads));
