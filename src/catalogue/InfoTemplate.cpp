@@ -5,6 +5,7 @@
 #include "map/MapUtil.h"
 #include "mapview/MapManager.h"
 #include "route/RoadNodeUtil.h"
+#include "route/RouteFloorSwitch.h"
 #include "toolkit/Image.h"
 #include "ui/UIJumpUtil.h"
 
@@ -65,6 +66,8 @@ RouteOutcome InfoTemplate::StartNavigation(const BookHoldJson& holding, const st
     nav.shelf = holding.shelfnoName;
     nav.ssh = kCallNoLabel + holding.callno;
     MapUtil::navigationJson = nav;
+    if (MapManager* map = MapManager::I())
+        map->action_switch = routeFloorSwitch(true);
     RouteRequest request;
     request.endName = target;
     request.kind = LocalState::Place;

@@ -49,6 +49,11 @@ void addAppOptions(CLI::App& cli, AppSettings& s) {
                    "pictures it picks in name order, one a pick. The desktop host has no file chooser")
         ->check(CLI::ExistingPath)
         ->group(group);
+    cli.add_option("--camera", s.camera,
+                   "The scan screen's camera: a picture, or a folder whose pictures are its frames in name "
+                   "order (the last one stays)")
+        ->check(CLI::ExistingPath)
+        ->group(group);
     cli.add_option("--window", "Window size in pixels, WIDTHxHEIGHT (default 420x750)")
         ->check([](const std::string& v) {
             static const std::regex form("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");

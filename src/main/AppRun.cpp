@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "catalogue/ScanView.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "map/MapUtil.h"
@@ -94,6 +95,10 @@ int runApp(const AppSettings& settings) {
         std::cerr << "--map-data: " << e.what() << "\n";
         return 2;
     }
+    // A camera given on the command line is one the visitor allows.
+    ScanView::cameraSource = settings.camera;
+    if (!settings.camera.empty())
+        scene.application().setCameraPermission(true);
     scene::AppScene app = scene::buildAppScene();
     scene::attachMapLayer(renderer, app);
 

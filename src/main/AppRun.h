@@ -18,6 +18,7 @@ struct AppSettings {
     std::string mapFolder;        // empty: the built-in building
     std::string positioningHost;  // where positions come from (DesktopHost text; empty: none)
     std::string photos;           // what "OpenPhoto" picks: a picture, or a folder of them
+    std::string camera;           // the scan screen's camera: a picture or a folder of frames
     std::string script;           // automation script; empty: run interactively
     std::string shotsDir;         // where the script's shots go
     long maxFrames = 0;           // stop after this many frames (0: run until closed)

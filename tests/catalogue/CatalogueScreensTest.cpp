@@ -15,6 +15,8 @@
 #include "catalogue/InfoTemplate.h"
 #include "catalogue/MainScreen.h"
 #include "catalogue/RetrieveUtil.h"
+#include "catalogue/ScanView.h"
+#include "render/PictureCodec.h"
 #include "catalogue/SearchResultWindow.h"
 #include "ui/LoadingMgr.h"
 #include "ui/UrlUtilImages.h"
@@ -415,4 +417,51 @@ TEST_F(CatalogueFixture, ClassBrowserRowsAChoiceSearchesAndAnEmptyListIsNotKept)
     frames(2);
     EXPECT_EQ(service.to(kClasses).size(), 2u);
     EXPECT_EQ(window<BookClassNoWindow>("BookClassNoWindow")->lists.size(), 22u);
+}
+
+TEST_F(CatalogueFixture, TheCameraRunsOnlyWhileTheScanScreenIsShownAndPacesItsDecodes) {
+    // A camera of one frame without a code.
+    testkit::TempFolder cameraDir;
+    std::vector<uint8_t> grey(64 * 48 * 4, 200);
+    const std::string png = render::encodePng(64, 48, grey.data());
+    std::ofstream(cameraDir.path() / "frame.png", std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+    ScanView::cameraSource = cameraDir.path().string();
+    scene.application().setCameraPermission(true);
+    start();
+    tapTab(ButtonList_Bottom::kScan);
+    auto* scan = liveScreen("ScanView")->getComponent<ScanView>();
+    frames(3);
+    EXPECT_TRUE(scan->isScan);
+    EXPECT_TRUE(scan->mObjMask->activeSelf());
+    wait(0.4);
+    EXPECT_EQ(scan->data, nullptr);  // no attempt before half a second
+    wait(0.25);
+    ASSERT_NE(scan->data, nullptr);
+    EXPECT_FALSE(scan->mObjMask->activeSelf());
+    EXPECT_TRUE(scan->isScan);  // no code: scanning goes on
+
+    tapTab(ButtonList_Bottom::kHome);
+    EXPECT_FALSE(scan->isScan);
+    tapTab(ButtonList_Bottom::kScan);
+    frames(3);
+    EXPECT_TRUE(scan->isScan);
+    ScanView::cameraSource.clear();
+}
+
+TEST_F(CatalogueFixture, AServicePointRouteNamesThePlaceAndItsFloor) {
+    start();
+    RegiUid place;
+    place.floor = 2;
+    place.name = "服务台";
+    place.urlImg = "/icons/category02.png";
+    ScanView::Road(place, "LZ2F001");
+    ASSERT_TRUE(MapUtil::navigationJson);
+    EXPECT_EQ(MapUtil::navigationJson->shelf, "服务台  2F");
+    EXPECT_EQ(MapUtil::navigationJson->name, "服务台");
+    EXPECT_TRUE(MapUtil::navigationJson->desc.empty());
+    EXPECT_EQ(MapUtil::navigaEnum, NavigaEnum::Localtion);
+    ASSERT_TRUE(RoadNodeUtil::navJson);
+    EXPECT_EQ(RoadNodeUtil::navJson->floor, 2);
+    EXPECT_TRUE(MapUtil::bLineIng);
+    EXPECT_TRUE(app.map->action_switch);
 }

@@ -19,6 +19,9 @@ engine::GameObject* buildBookDetailsWindow(engine::Transform* parent);
 // "BookClassNoWindow": the class cells over a scrim.
 engine::GameObject* buildBookClassNoWindow(engine::Transform* parent);
 
+// "ScanView": the camera's picture under a viewfinder, the mask until the first frame.
+engine::GameObject* buildScanView(engine::Transform* parent);
+
 std::vector<orvane::tessalyframe::UI::Template> catalogueTemplates();
 
 }  // namespace scene

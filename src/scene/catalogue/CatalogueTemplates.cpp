@@ -26,6 +26,7 @@ std::vector<UI::Template> catalogueTemplates() {
         entry("SearchResultWindow", UI::UIType::Window, buildSearchResultWindow),
         entry("BookDetailsWindow", UI::UIType::Window, buildBookDetailsWindow),
         entry("BookClassNoWindow", UI::UIType::Window, buildBookClassNoWindow),
+        entry("ScanView", UI::UIType::Screen, buildScanView),
     };
 }
 
