@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "route/RouteDirections.h"
+
 #include "engine/Scene.h"
 #include "main/Commands.h"
 #include "map/Calibration.h"
@@ -36,7 +38,19 @@ bool parsePoint(const std::string& text, engine::Vector3& out) {
     return true;
 }
 
-nlohmann::ordered_json toJson(const RouteAnswer& answer) {
+// The directions of the answer in walking order; the target is named by its key.
+std::vector<std::string> directionsOf(const RouteAnswer& answer, const std::string& target) {
+    std::vector<DirectionPiece> pieces;
+    for (const RoutePieceInfo& p : answer.pieces)
+        pieces.push_back({p.floor, p.points, p.runs});
+    const LocalState link = answer.link == "elevator" ? LocalState::Elevator : LocalState::Stairs;
+    std::vector<std::string> texts;
+    for (const Direction& d : buildDirections(pieces, link, target))
+        texts.push_back(d.text);
+    return texts;
+}
+
+nlohmann::ordered_json toJson(const RouteAnswer& answer, const std::vector<std::string>& directions) {
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
     for (const RoutePieceInfo& p : answer.pieces) {
         nlohmann::ordered_json points = nlohmann::ordered_json::array();
@@ -52,10 +66,10 @@ nlohmann::ordered_json toJson(const RouteAnswer& answer) {
                           {"runs", runs},
                           {"metres", p.metres}});
     }
-    return {{"link", answer.link}, {"pieces", pieces}};
+    return {{"link", answer.link}, {"pieces", pieces}, {"directions", directions}};
 }
 
-void printText(const RouteAnswer& answer) {
+void printText(const RouteAnswer& answer, const std::vector<std::string>& directions) {
     std::cout << "link: " << (answer.link.empty() ? "none (one floor)" : answer.link) << "\n";
     for (const RoutePieceInfo& p : answer.pieces) {
         std::cout << "floor " << p.floor << ": " << p.nodes.size() << " nodes, " << p.metres << " m\n";
@@ -68,6 +82,9 @@ void printText(const RouteAnswer& answer) {
                       << r.length << "\n";
         }
     }
+    std::cout << "directions:\n";
+    for (const std::string& d : directions)
+        std::cout << "  " << d << "\n";
 }
 
 int runRoute(const RouteOptions& o) {
@@ -109,9 +126,9 @@ int runRoute(const RouteOptions& o) {
             return 1;
         }
         if (o.json) {
-            std::cout << toJson(answer).dump() << "\n";
+            std::cout << toJson(answer, directionsOf(answer, o.to)).dump() << "\n";
         } else {
-            printText(answer);
+            printText(answer, directionsOf(answer, o.to));
         }
         return 0;
     } catch (const MapDataError& e) {

@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "map/MapEnums.h"
 #include "places/LocaltionUtil.h"
+#include "route/RouteDirections.h"
 #include "toolkit/Button.h"
 #include "toolkit/Color.h"
 #include "toolkit/InputField.h"
@@ -88,6 +89,8 @@ public:
     NavigationOverMgr* mObjNavigationOver = nullptr;
     toolkit::Button* mBtnDingWei = nullptr;
     engine::GameObject* mObjLevel = nullptr;
+    toolkit::Text* mTxtDirections = nullptr;  // the preview's directions, in walking order
+    toolkit::Text* mTxtDirection = nullptr;   // the navigation panel's current direction
 
     // Shows the route preview of a drawn route to `local` (a region uid or a shelf code).
     void SearchClick(const std::string& local, bool isBook);
@@ -151,6 +154,11 @@ private:
     int listRequest_ = 0;
 
     void awakeNavigation();
+    // The directions of the drawn piece (and the ride and arrival beyond it), and which is current.
+    void buildRouteDirections();
+    void advanceDirection();
+    std::vector<Direction> directions_;
+    int currentDirection_ = -1;
     void redrawWith(LocalState kind, int sprite);
     void sendNavigationLog(bool logReply);
     int seenFloor_ = 0;

@@ -16,6 +16,7 @@
 #include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
 #include "route/RoadNodeUtil.h"
+#include "route/RouteGeometry.h"
 #include "route/RouteLinks.h"
 #include "ui/UIJumpUtil.h"
 
@@ -74,12 +75,65 @@ void LocaltionScreen::awakeNavigation() {
             if (self)
                 self->NavigationOver();
         });
+        lines->routePlanned.AddListener([self](const RouteOutcome& outcome) {
+            if (self && outcome.drawn())
+                self->buildRouteDirections();
+        });
         lines->atFloorLink.AddListener([self] {
             MapManager* map = MapManager::I();
             if (self && map && map->bLockMove)
                 self->ShowEveltName();
         });
     }
+}
+
+void LocaltionScreen::buildRouteDirections() {
+    directions_.clear();
+    currentDirection_ = -1;
+    DrawLineManager* lines = DrawLineManager::I();
+    if (!lines)
+        return;
+    DirectionPiece piece;
+    piece.floor = MapUtil::nowFloor;
+    for (engine::Transform* t : lines->roadTransforms())
+        piece.points.push_back(t->localPosition());
+    piece.runs = routegeo::mergeRuns(piece.points);
+    std::vector<DirectionPiece> pieces{piece};
+    // The target floor's piece is drawn on arrival there; until then the ride leads to it.
+    if (MapUtil::targetFloor != MapUtil::nowFloor && MapUtil::targetFloor > 0)
+        pieces.push_back(DirectionPiece{MapUtil::targetFloor, {}, {}});
+    LocalState link = lines->nowLocalState();
+    if (link != LocalState::Stairs && link != LocalState::Elevator)
+        link = RoadNodeUtil::stateIdx == 0 ? LocalState::Stairs : LocalState::Elevator;
+    const std::string target = MapUtil::navigationJson ? MapUtil::navigationJson->name : RoadNodeUtil::endName;
+    directions_ = buildDirections(pieces, link, target);
+    if (mTxtDirections) {
+        std::string text;
+        for (size_t i = 0; i < directions_.size() && i < 3; ++i)
+            text += (i ? "\n" : "") + std::to_string(i + 1) + ". " + directions_[i].text;
+        if (directions_.size() > 3)
+            text += " …";
+        mTxtDirections->setText(text);
+    }
+    advanceDirection();
+}
+
+void LocaltionScreen::advanceDirection() {
+    DrawLineManager* lines = DrawLineManager::I();
+    if (!lines || directions_.empty())
+        return;
+    // Passed points leave the front of the remaining ones.
+    const int passed = static_cast<int>(lines->roadTransforms().size()) -
+                       static_cast<int>(std::max<size_t>(lines->remainingPoints().size(), 1));
+    int current = 0;
+    for (size_t i = 0; i < directions_.size(); ++i)
+        if (directions_[i].floor == MapUtil::nowFloor && directions_[i].fromPoint <= passed)
+            current = static_cast<int>(i);
+    if (current == currentDirection_)
+        return;
+    currentDirection_ = current;
+    if (mTxtDirection)
+        mTxtDirection->setText(directions_[static_cast<size_t>(current)].text);
 }
 
 void LocaltionScreen::SearchClick(const std::string& local, bool isBook) {
@@ -268,8 +322,10 @@ void LocaltionScreen::ShowRethink(bool bShow) {
 void LocaltionScreen::Update() {
     MapManager* map = MapManager::I();
     const bool navigating = map && map->bLockMove;
-    if (navigating)
+    if (navigating) {
         UpdateMeter();
+        advanceDirection();
+    }
     if (mObjSearch && mObjSearch->activeSelf() && mTxtSearchDis) {
         const int dis = MapUtil::getdisInfo().dis;
         mTxtSearchDis->setText("全程约" + std::to_string(dis) + "米 · 步行约" + std::to_string(walkMinutes(dis)) + "分钟");

@@ -103,7 +103,15 @@ TEST_F(RouteCommand, JsonGivesThePiecesOfEachFloor) {
         return keys;
     };
     nlohmann::ordered_json o = nlohmann::ordered_json::parse(r.out);
-    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"link", "pieces"}));
+    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"link", "pieces", "directions"}));
+    // Directions in walking order across both pieces: the ride to floor 2 between them, the
+    // arrival last.
+    const auto& directions = o["directions"];
+    ASSERT_GE(directions.size(), 3u);
+    const std::string ride = o["link"] == "elevator" ? "乘电梯到 2 楼" : "乘楼梯到 2 楼";
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), ride), 1);
+    EXPECT_EQ(directions.back(), "到达 LZ2F005");
+    EXPECT_EQ(directions.front().get<std::string>().rfind("直行 ", 0), 0u);
     for (const auto& piece : o["pieces"]) {
         EXPECT_EQ(keysOf(piece), (std::vector<std::string>{"floor", "nodes", "points", "runs", "metres"}));
         EXPECT_TRUE(piece["metres"].is_number_integer());

@@ -50,23 +50,25 @@ toolkit::Text* line(engine::GameObject* parent, const std::string& name, float t
 }
 
 void buildPreview(engine::GameObject* root, LocaltionScreen* screen) {
-    engine::GameObject* preview = sheet("RoutePreview", &root->transform(), 400, theme::kSurface);
-    addIcon(preview, theme::icon::kPlace, theme::kIcon, theme::kDanger, {-375 + 24 + 30, 400 / 2 - 64});
+    engine::GameObject* preview = sheet("RoutePreview", &root->transform(), 520, theme::kSurface);
+    addIcon(preview, theme::icon::kPlace, theme::kIcon, theme::kDanger, {-375 + 24 + 30, 520 / 2 - 64});
     screen->mTextSearch = line(preview, "Name", 36, 56, theme::kTitle, theme::kText, 36, 610);
     screen->mTxtSearchDis = line(preview, "Length", 96, 40, theme::kLabel, theme::kTextMuted, 36, 610);
+    screen->mTxtDirections = line(preview, "Directions", 146, 110, theme::kLabel, theme::kText, 0, 702,
+                                  toolkit::TextAnchor::UpperLeft);
     const char* prefs[] = {"最近", "楼梯", "电梯"};
     toolkit::Button** buttons[] = {&screen->mBtnNear, &screen->mBtnFT, &screen->mBtnZT};
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* pref = fromTop(std::string("Pref") + std::to_string(i), &preview->transform(), 158,
+        engine::GameObject* pref = fromTop(std::string("Pref") + std::to_string(i), &preview->transform(), 278,
                                            {200, 64}, -230.0f + 230.0f * static_cast<float>(i));
         *buttons[i] = pillButton(pref, prefs[i], theme::kBackground, theme::kText, theme::kLabel);
         screen->imageBtns.push_back(pref->getComponent<toolkit::Image>());
     }
     screen->ssprite = {theme::kPrimarySoft, theme::kBackground};
     screen->ssText = {theme::kPrimary, theme::kText};
-    engine::GameObject* cancel = fromTop("Cancel", &preview->transform(), 262, {260, 92}, -375 + 24 + 130);
+    engine::GameObject* cancel = fromTop("Cancel", &preview->transform(), 382, {260, 92}, -375 + 24 + 130);
     screen->mBtnCancel = pillButton(cancel, "取消", theme::kBackground, theme::kText, theme::kBody);
-    engine::GameObject* go = fromTop("Go", &preview->transform(), 262, {420, 92}, 375 - 24 - 210);
+    engine::GameObject* go = fromTop("Go", &preview->transform(), 382, {420, 92}, 375 - 24 - 210);
     screen->mBtnGo = pillButton(go, "开始导航", theme::kPrimary, theme::kSurface, theme::kBody);
     addIcon(go, theme::icon::kNavigation, theme::kIconSmall, theme::kSurface, {-120, 0});
     preview->setActive(false);
@@ -74,16 +76,17 @@ void buildPreview(engine::GameObject* root, LocaltionScreen* screen) {
 }
 
 void buildNavPanel(engine::GameObject* root, LocaltionScreen* screen) {
-    engine::GameObject* nav = sheet("NavPanel", &root->transform(), 300, theme::kPrimary);
-    screen->mTxtGo = line(nav, "Go", 28, 60, theme::kBody, theme::kSurface, -60, 580);
-    screen->mTxtDis = line(nav, "Dis", 100, 44, theme::kBody, theme::kSurface, -60, 580);
-    screen->mTxtNow = line(nav, "Now", 176, 50, theme::kTitle, theme::kSurface, -375 + 24 + 50, 100,
+    engine::GameObject* nav = sheet("NavPanel", &root->transform(), 340, theme::kPrimary);
+    screen->mTxtGo = line(nav, "Go", 24, 60, theme::kBody, theme::kSurface, -60, 580);
+    screen->mTxtDirection = line(nav, "Direction", 92, 56, theme::kTitle, theme::kSurface, 0, 702);
+    screen->mTxtDis = line(nav, "Dis", 156, 44, theme::kLabel, theme::kSurface, 0, 702);
+    screen->mTxtNow = line(nav, "Now", 236, 50, theme::kTitle, theme::kSurface, -375 + 24 + 50, 100,
                            toolkit::TextAnchor::MiddleCenter);
-    engine::GameObject* arrow = fromTop("Arrow", &nav->transform(), 176, {60, 50}, -375 + 24 + 130);
+    engine::GameObject* arrow = fromTop("Arrow", &nav->transform(), 236, {60, 50}, -375 + 24 + 130);
     addLabel(arrow, "→", theme::kTitle, theme::kSurface);
-    screen->mTxtTarget = line(nav, "Target", 176, 50, theme::kTitle, theme::kSurface, -375 + 24 + 210, 100,
+    screen->mTxtTarget = line(nav, "Target", 236, 50, theme::kTitle, theme::kSurface, -375 + 24 + 210, 100,
                               toolkit::TextAnchor::MiddleCenter);
-    engine::GameObject* over = fromTop("Over", &nav->transform(), 170, {220, 80}, 375 - 24 - 110);
+    engine::GameObject* over = fromTop("Over", &nav->transform(), 220, {220, 80}, 375 - 24 - 110);
     screen->mBtnOver = pillButton(over, "结束导航", theme::kSurface, theme::kPrimary, theme::kLabel);
     nav->setActive(false);
     screen->mObjNav = nav;
