@@ -4,6 +4,7 @@
 #include "catalogue/BookDetailsWindow.h"
 #include "map/MapUtil.h"
 #include "mapview/MapManager.h"
+#include "places/LocaltionScreen.h"
 #include "route/RoadNodeUtil.h"
 #include "route/RouteFloorSwitch.h"
 #include "toolkit/Image.h"
@@ -53,6 +54,9 @@ RouteOutcome InfoTemplate::StartNavigation(const BookHoldJson& holding, const st
                                            const std::string& bookName) {
     if (MapManager* map = MapManager::I())
         map->setMapEnum(MapEnum::TWD);
+    LocaltionScreen* screen = LocaltionScreen::I();
+    if (screen)
+        screen->UpdateBtnState(true);
     const std::string& code = holding.shelfno;
     const std::string target = code.size() > 2 ? code.substr(0, code.size() - 2) : std::string();
     const int floor = RoadNodeUtil::getBookFloor(target);
@@ -76,5 +80,8 @@ RouteOutcome InfoTemplate::StartNavigation(const BookHoldJson& holding, const st
     request.showUI = true;
     RouteOutcome outcome = RoadNodeUtil::DrawLine(request);
     UIJumpUtil::AdBackName("BookDetailsWindow");
+    // The preview names the shelf by its full code.
+    if (screen)
+        screen->SearchClick(code, true);
     return outcome;
 }

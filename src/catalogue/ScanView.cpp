@@ -6,12 +6,10 @@
 #include "engine/Scene.h"
 #include "engine/SceneInstance.h"
 #include "map/MapUtil.h"
-#include "mapview/MapManager.h"
 #include "mapview/ModelDragEvent.h"
 #include "platform/Log.h"
 #include "platform/QrCode.h"
-#include "route/RoadNodeUtil.h"
-#include "route/RouteFloorSwitch.h"
+#include "places/PlaceRoute.h"
 #include "ui/TotalViewMgr.h"
 
 namespace UI = orvane::tessalyframe::UI;
@@ -155,22 +153,6 @@ void ScanView::onBook(const std::optional<BookItemJson>& book) {
 }
 
 RouteOutcome ScanView::Road(const RegiUid& place, const std::string& uid) {
-    MapUtil::bLineIng = true;
-    RoadNodeUtil::navJson = NavJson{place.floor, uid};
-    MapUtil::imgUrl = place.urlImg;
-    MapUtil::navigaEnum = NavigaEnum::Localtion;
-    NavigationJson nav;
-    nav.uid = uid;
-    nav.name = place.name;
-    nav.shelf = place.name + "  " + std::to_string(place.floor) + "F";
-    MapUtil::navigationJson = nav;
-    if (MapManager* map = MapManager::I())
-        map->action_switch = routeFloorSwitch(false);
-    RouteRequest request;
-    request.endName = uid;
-    request.kind = LocalState::Place;
-    request.isBook = false;
-    request.bUpdate = true;
-    request.showUI = true;
-    return RoadNodeUtil::DrawLine(request);
+    // The same route start as a place row's "到这去": the place's name and floor on the panel.
+    return startPlaceRoute(PlaceTarget{uid, place.floor, place.name, place.urlImg});
 }

@@ -48,7 +48,7 @@ public:
 
     // Decodes the last frame and acts on its payload.
     void DecodeQR(int width, int height);
-    // The route to a service point (takes effect at once); returns the route request's outcome.
+    // The route to a service point (takes effect at once; kept only when drawn); the request's outcome.
     static RouteOutcome Road(const RegiUid& place, const std::string& uid);
 
 private:

@@ -152,12 +152,22 @@ TEST_F(CatalogueFixture, HistoryChipSearchesUnderItsOwnTypeAndDeletionEmptiesThe
 }
 
 TEST_F(CatalogueFixture, HistoryReplyWithAnotherCodeKeepsTheHistoryButRebuilds) {
+    service.reply(kHistory, historyReply({{"title", "活着"}}));
     start();
-    RetrieveUtil::history = {{"title", "活着"}};
-    service.reply(kHistory, historyReply({{"title", "别的"}}, 500));
-    home()->RefreshHistory();
     ASSERT_TRUE(runUntil([&] { return home()->historyItems.size() == 1; }));
+    // Let the start's refresh come back first.
+    wait(0.5);
+    ASSERT_TRUE(runUntil([&] { return !service.to(kHistory).empty(); }));
+    wait(0.5);
+    service.reply(kHistory, historyReply({{"title", "别的"}}, 500));
+    home()->historyItems[0]->gameObject().destroy();
+    frames(1);
+    const size_t sent = service.to(kHistory).size();
+    home()->RefreshHistory();
+    ASSERT_TRUE(runUntil([&] { return service.to(kHistory).size() > sent && !home()->historyItems.empty() &&
+                                      home()->historyItems[0]; }));
     EXPECT_EQ(home()->historyItems[0]->mTextName->text(), "活着");
+    EXPECT_EQ(RetrieveUtil::history.size(), 1u);
 }
 
 TEST_F(CatalogueFixture, HundredHitsUseOnlyAViewfulOfRowsAndScrollToTheEnd) {
@@ -454,6 +464,10 @@ TEST_F(CatalogueFixture, AServicePointRouteNamesThePlaceAndItsFloor) {
     place.floor = 2;
     place.name = "服务台";
     place.urlImg = "/icons/category02.png";
+    // Before any position the route cannot start: the visitor is told, nothing is kept.
+    EXPECT_EQ(ScanView::Road(place, "LZ2F001").failure, RouteFailure::NoPosition);
+    EXPECT_FALSE(MapUtil::navigationJson);
+    MapUtil::nowFloor = 2;
     ScanView::Road(place, "LZ2F001");
     ASSERT_TRUE(MapUtil::navigationJson);
     EXPECT_EQ(MapUtil::navigationJson->shelf, "服务台  2F");
@@ -462,6 +476,4 @@ TEST_F(CatalogueFixture, AServicePointRouteNamesThePlaceAndItsFloor) {
     EXPECT_EQ(MapUtil::navigaEnum, NavigaEnum::Localtion);
     ASSERT_TRUE(RoadNodeUtil::navJson);
     EXPECT_EQ(RoadNodeUtil::navJson->floor, 2);
-    EXPECT_TRUE(MapUtil::bLineIng);
-    EXPECT_TRUE(app.map->action_switch);
 }
