@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/UIManager.h"
+#include "user/NoticeUtil.h"
 
 namespace UI = orvane::tessalyframe::UI;
 
@@ -59,8 +60,11 @@ void MainUIView::onOpenApp(bool success, const std::string& body) {
         const InitRespone reply = platform::readJson<InitRespone>(body);
         if (reply.code != 200)
             return;
-        // The notice list (fetched here before the id is set) and the home screen's history join
-        // this sequence with the screens that show them.
+        // Built before the id changes, so this request still carries the id held until now.
+        NoticeReq allNotices;
+        allNotices.pageNum = 1;
+        allNotices.pageSize = 10000;
+        NoticeUtil::GetMsg(this, allNotices, {});
         UserUtil::UID = reply.data;
         platform::Log::info("open app: user id " + std::to_string(reply.data));
         UserUtil::RequestUserInfo(this);

@@ -6,6 +6,7 @@
 #include "app/MainUIView.h"
 #include "mapview/WebToApp.h"
 #include "ui/LoadingMgr.h"
+#include "user/NoticeUtil.h"
 
 using namespace apptest;
 
@@ -14,6 +15,8 @@ namespace {
 const char* kOpenApp = "/app/user/openApp";
 const char* kCloseApp = "/app/user/closeApp";
 const char* kUserInfo = "/app/user/userInfo";
+const char* kNotices = "/app/notice/list";
+const char* kPlaceSearches = "/app/map/userSearchInfo";
 
 }  // namespace
 
@@ -48,11 +51,20 @@ TEST_F(AppFixture, DeviceIdWithoutThePreferenceIsSixDigitsFromZeroToEight) {
 }
 
 TEST_F(AppFixture, OpenAppReplySetsTheUserIdThatTheProfileRequestCarries) {
+    NoticeUtil::reset();
     service.reply(kOpenApp, "{\"code\":200,\"msg\":\"ok\",\"data\":42}");
+    service.reply(kNotices,
+                  "{\"code\":200,\"msg\":\"ok\",\"data\":{\"content\":[{\"noticeId\":7,\"message\":\"闭馆通知\","
+                  "\"noticeType\":\"MESSAGE\"}]}}");
     start();
-    ASSERT_TRUE(runUntil([&] { return !service.to(kUserInfo).empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !service.to(kUserInfo).empty() && !NoticeUtil::getJsons().empty(); }));
     EXPECT_EQ(UserUtil::UID, 42);
     EXPECT_EQ(service.to(kUserInfo).at(0).userId, "42");
+    // Every notice, asked for before the id changed: it still carries the id held until then.
+    ASSERT_EQ(service.to(kNotices).size(), 1u);
+    EXPECT_EQ(service.to(kNotices).at(0).body, "{\"pageNum\":1,\"pageSize\":10000}");
+    EXPECT_EQ(service.to(kNotices).at(0).userId, "0");
+    EXPECT_EQ(NoticeUtil::getJsons().at(0).noticeId, 7);
 }
 
 TEST_F(AppFixture, OpenAppReplyThatFailsOrIsNotJsonLeavesTheIdAtZero) {
@@ -109,6 +121,22 @@ TEST_F(AppFixture, MapTabShowsTheMapScreenItsWorldAndTheLockedOverlay) {
     EXPECT_TRUE(app.world->activeSelf());
     tapTab(ButtonList_Bottom::kPersonal);
     EXPECT_FALSE(app.world->activeSelf());
+}
+
+TEST_F(AppFixture, PersonalTabAsksForThePlaceSearchReportEachTime) {
+    service.reply(kOpenApp, "{\"code\":200,\"msg\":\"ok\",\"data\":42}");
+    start();
+    ASSERT_TRUE(runUntil([&] { return !service.to(kUserInfo).empty(); }));
+    for (int press = 1; press <= 2; ++press) {
+        tapTab(ButtonList_Bottom::kPersonal);
+        ASSERT_TRUE(runUntil([&] { return service.to(kPlaceSearches).size() == static_cast<size_t>(press); }));
+    }
+    EXPECT_EQ(service.to(kPlaceSearches).at(0).userId, "42");
+    // Other tabs do not ask for it.
+    tapTab(ButtonList_Bottom::kMap);
+    tapTab(ButtonList_Bottom::kHome);
+    frames(20);
+    EXPECT_EQ(service.to(kPlaceSearches).size(), 2u);
 }
 
 TEST_F(AppFixture, TabsDoNothingWhileANavigationRuns) {

@@ -50,8 +50,13 @@ TEST_F(NoticeFixture, NoticesRunNewestFirstWithTheirKindsAndAClosingLine) {
                                        {"1", "反馈回复", "B 感谢反馈"},
                                        {"0", "场馆信息", "A 闭馆通知"},
                                        {"3", "", ""}}));
-    ASSERT_EQ(service.to(kNotices).size(), 1u);
-    EXPECT_EQ(service.to(kNotices)[0].body, R"({"pageNum":1,"pageSize":10000})");
+    // One list request of the window's own, with the user's id (the start's fetch went out with 0).
+    std::vector<apptest::Received> own;
+    for (const apptest::Received& r : service.to(kNotices))
+        if (r.userId == "77")
+            own.push_back(r);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].body, R"({"pageNum":1,"pageSize":10000})");
 }
 
 TEST_F(NoticeFixture, NoNoticesShowOnlyTheClosingLineNamedZero) {
