@@ -4,6 +4,7 @@
 
 #include "map/MapUtil.h"
 #include "mapview/MapLabels.h"
+#include "mapview/ThreePointUI.h"
 #include "net/HttpRequest.h"
 #include "net/ResponseJson.h"
 #include "net/UrlUtil.h"
@@ -157,6 +158,20 @@ void MapManager::showFloor(int f) {
         marker->HideArrow();
 }
 
+void MapManager::RefreshUIEvent(const std::vector<engine::Transform*>& mtfTargets) {
+    for (const auto& label : threePointUIs)
+        if (label)
+            label->Free();
+    auto next = threePointUIs.begin();
+    for (engine::Transform* target : mtfTargets) {
+        while (next != threePointUIs.end() && !*next)
+            ++next;
+        if (next == threePointUIs.end())
+            return;
+        (*next++)->SetPosition(target);
+    }
+}
+
 void MapManager::setMapEnum(MapEnum value) {
     _mapEnum = value;
     if (!mtfGrid)
@@ -165,4 +180,6 @@ void MapManager::setMapEnum(MapEnum value) {
     tilt_.kill();
     const float angle = value == MapEnum::THD ? kTilt : 0;
     tilt_ = engine::localRotate(*mtfGrid, {angle, 0, 0}, kTiltSeconds).setEase(engine::Ease::Linear);
+    for (PlayerControll* marker : PlayerControll::All())
+        marker->updateArrow();
 }

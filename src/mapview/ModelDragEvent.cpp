@@ -42,6 +42,8 @@ void ModelDragEvent::Awake() {
 }
 
 void ModelDragEvent::MoveTo(engine::Vector3 vector) {
+    // Placed at once: a smooth move still running would carry the view away again.
+    engine::killTweensOf(transform());
     transform().setLocalPosition(vector);
 }
 

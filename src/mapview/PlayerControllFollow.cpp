@@ -49,6 +49,18 @@ void PlayerControll::End() {
         postionCom->transform().setLocalEulerAngles({0, 0, 0});
 }
 
+void PlayerControll::updateArrow() {
+    MapManager* map = MapManager::I();
+    const float angle = map != nullptr && map->mapEnum() == MapEnum::THD ? -MapManager::kTilt : 0;
+    for (engine::Transform* pin : {mTfStart.get(), mTfEnd.get()}) {
+        if (pin == nullptr)
+            continue;
+        // A second switch takes over from the angle reached.
+        engine::killTweensOf(*pin);
+        engine::localRotate(*pin, {angle, 0, 0}, MapManager::kTiltSeconds).setEase(engine::Ease::Linear);
+    }
+}
+
 void PlayerControll::updateLocal(const std::string& x, const std::string& y, bool needMove) {
     MapManager* map = MapManager::I();
     if (map) {
@@ -70,10 +82,13 @@ void PlayerControll::updateLocal(const std::string& x, const std::string& y, boo
     const bool navigating = map && map->bLockMove;
     DrawLineManager* lines = DrawLineManager::I();
     const bool routeShown = lines && lines->ShowIng();
+    // A direct placement ends a move still running along the route, which would pull the marker away.
     if (!navigating && !needMove && !routeShown) {
+        engine::killTweensOf(transform());
         transform().setLocalPosition(p);
         release();
     } else if (needMove) {
+        engine::killTweensOf(transform());
         transform().setLocalPosition(p);
         if (ModelDragEvent* pan = ModelDragEvent::I())
             pan->MoveTo(-p);

@@ -189,14 +189,30 @@ void WebToApp::take(const PositionMessage& m) {
             marker->updateLocal(m.x, m.y, false);
     } else {
         map->setFloor(MapUtil::nowFloor);
-        if (DrawLineManager* lines = DrawLineManager::I())
-            lines->setRoads({});
-        RoadNodeUtil::DrawLine(RoadNodeUtil::endLocalName, LocalState::Place, RoadNodeUtil::startLocalName,
-                               RoadNodeUtil::isBook, true, false);
-        if (PlayerControll* marker = PlayerControll::I())
-            marker->updateLocal(m.x, m.y, true);
+        if (RoadNodeUtil::nodes(MapUtil::nowFloor).empty()) {
+            // A floor shown for the first time fills its road nodes when it starts, later in this
+            // frame: plan on it from the next frame, holding further messages until then.
+            startRoutine(replanNextFrame(m));
+            return;
+        }
+        replan(m);
     }
     // Every path releases the bridge, also one where no marker could take the position.
+    dealwithover = true;
+}
+
+void WebToApp::replan(const PositionMessage& m) {
+    if (DrawLineManager* lines = DrawLineManager::I())
+        lines->setRoads({});
+    RoadNodeUtil::DrawLine(RoadNodeUtil::endLocalName, LocalState::Place, RoadNodeUtil::startLocalName,
+                           RoadNodeUtil::isBook, true, false);
+    if (PlayerControll* marker = PlayerControll::I())
+        marker->updateLocal(m.x, m.y, true);
+}
+
+engine::Routine WebToApp::replanNextFrame(PositionMessage m) {
+    co_await engine::NextFrame{};
+    replan(m);
     dealwithover = true;
 }
 

@@ -50,6 +50,9 @@ private:
     bool bCanShow() const;
     // Hands one message to the marker (the floor first when it changed).
     void take(const PositionMessage& message);
+    // Plans the route again from the floor the visitor has reached and centres the view on them.
+    void replan(const PositionMessage& message);
+    engine::Routine replanNextFrame(PositionMessage message);
     void failWait(bool openWindow);
     engine::Routine settle(float dur);
 

@@ -49,6 +49,8 @@ public:
     void HideArrow();
     // Stops the map's turning and resets the marker's and the floor map's rotation.
     void End();
+    // Stands the pins up against the 3D view's tilt (or lays them flat in 2D), over the tilt's time.
+    void updateArrow();
     // Whether the marker is shown (scale above 0).
     bool arrowShown() const;
 

@@ -91,3 +91,28 @@ TEST_F(AppFixture, TiltTurnsOverSevenTenthsOfASecondAndASecondSwitchTakesOver) {
     wait(0.6);
     EXPECT_NEAR(grid.localEulerAngles().x, 40, 0.1);
 }
+
+TEST_F(AppFixture, RoutePinsOfEveryFloorStandAgainstTheTiltAndLieFlatIn2D) {
+    start();
+    tapTab(ButtonList_Bottom::kMap);
+    wait(1);
+    // Euler angles read back in [0, 360): -40 is 320.
+    const auto pinTilt = [](const engine::Handle<engine::Transform>& pin) {
+        const float x = pin->localEulerAngles().x;
+        return x > 180 ? x - 360 : x;
+    };
+    const std::vector<PlayerControll*> markers = PlayerControll::All();
+    ASSERT_EQ(markers.size(), 3u);
+    for (PlayerControll* m : markers) {
+        EXPECT_NEAR(pinTilt(m->mTfStart), -40, 0.1);
+        EXPECT_NEAR(pinTilt(m->mTfEnd), -40, 0.1);
+    }
+    app.map->setMapEnum(MapEnum::TWD);
+    wait(0.35);
+    EXPECT_NEAR(pinTilt(markers[0]->mTfStart), -20, 1.5);
+    wait(0.4);
+    for (PlayerControll* m : markers) {
+        EXPECT_NEAR(pinTilt(m->mTfStart), 0, 0.1);
+        EXPECT_NEAR(pinTilt(m->mTfEnd), 0, 0.1);
+    }
+}

@@ -5,7 +5,9 @@
 #include "mapview/WebToApp.h"
 #include "scene/floor/FloorModel.h"
 #include "platform/Decimal.h"
+#include "route/DrawLineManager.h"
 #include "route/PostionCompare.h"
+#include "route/RoadNodeUtil.h"
 #include "ui/LoadingMgr.h"
 #include "ui/NoNetWindow.h"
 #include "ui/TotalViewMgr.h"
@@ -200,4 +202,46 @@ TEST_F(BridgeFixture, PositionForAnotherFloorOnlyRecordsItUntilThatFloorIsShown)
     frames(1);
     EXPECT_TRUE(marker(2)->arrowShown());
     EXPECT_FALSE(marker(1)->arrowShown() && app.map->dicObjModel[1]->activeSelf());
+}
+
+TEST_F(BridgeFixture, FloorChangeWhileNavigatingReplansFromTheNewFloorAndCentresTheView) {
+    openMap();
+    position(kFix1);
+    wait(0.6);
+    // A navigation to a shelf on floor 2, started on floor 1 as the navigation screen starts it.
+    RoadNodeUtil::navJson = NavJson{2, "2FE01A010101"};
+    RoadNodeUtil::endLocalName = "2FE01A010101";
+    RoadNodeUtil::isBook = true;
+    RoadNodeUtil::DrawLine("2FE01A010101", LocalState::Place, "", true, true, false);
+    frames(2);
+    const auto onFloor = [&](int floor) {
+        const std::vector<engine::Transform*> roads = app.routes->roadTransforms();
+        if (roads.empty())
+            return false;
+        for (engine::Transform* tf : roads)
+            if (!tf->isChildOf(app.map->dicObjModel[floor]->transform()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(onFloor(1));
+    app.map->bLockMove = true;
+    // Floor 2 has not been shown before: its road nodes come when it is first shown.
+    ASSERT_TRUE(RoadNodeUtil::nodes(2).empty());
+
+    position(kFix2);
+    wait(0.5);  // longer than a move along the route takes
+    EXPECT_EQ(app.map->floor(), 2);
+    EXPECT_TRUE(app.map->dicObjModel[2]->activeSelf());
+    EXPECT_TRUE(onFloor(2));
+    // The marker stands on the reported point, not snapped to the new piece, and the view is on it.
+    const engine::Vector3 p = floorCompare(*app.map->dicObjModel[2])
+                                  ->getWorldPointDec(platform::Decimal::parse("13100030"),
+                                                     platform::Decimal::parse("4740012"));
+    const engine::Vector3 at = marker(2)->transform().localPosition();
+    EXPECT_NEAR(at.x, p.x, 1e-4);
+    EXPECT_NEAR(at.y, p.y, 1e-4);
+    EXPECT_NEAR(panOf(2).x, -p.x, 1e-4);
+    EXPECT_NEAR(panOf(2).y, -p.y, 1e-4);
+    EXPECT_TRUE(bridge().dealwithover);
+    app.map->bLockMove = false;
 }
