@@ -13,6 +13,8 @@
 #include "engine/Tween.h"
 #include "map/MapEnums.h"
 
+class ThreePointUI;
+
 // The map scene's controller: places the floor models under the tilt node, asks the service for
 // the place names, and owns what the map side shares - the displayed floor, flat or tilted view,
 // whether a navigation runs, and the last position received.
@@ -32,6 +34,8 @@ public:
     std::string pos_x;
     std::string pos_y;
     std::function<void(int)> action_switch;
+    // Labels that can be put over any points of the map (RefreshUIEvent).
+    std::vector<engine::Handle<ThreePointUI>> threePointUIs;
 
     // The map screen's part of a floor change (its labels and floor buttons); set by that screen.
     std::function<void(int)> floorShown;
@@ -49,6 +53,10 @@ public:
     static int getFloor(const std::string& mapFloor);
     // Switches the displayed floor without changing `floor`, in the 2D and 3D modes only.
     void SwicthFloor(int floor);
+
+    // Puts one free pooled label over each of `mtfTargets`, in order, after freeing those in use;
+    // targets beyond the pool's size get none.
+    void RefreshUIEvent(const std::vector<engine::Transform*>& mtfTargets);
 
     // The floor model shown now, or none.
     engine::GameObject* shownModel() const;

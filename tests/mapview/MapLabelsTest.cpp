@@ -2,6 +2,7 @@
 // floor, the service's names, the heading arrow's steps.
 #include "app/AppFixture.h"
 #include "mapview/MapLabels.h"
+#include "mapview/ThreePointUI.h"
 #include "scene/app/MapLabelsLayer.h"
 
 using namespace apptest;
@@ -150,4 +151,39 @@ TEST(ItemArrowHeading, TurnsOnlyForChangesAboveTwentyDegrees) {
     arrow.takeHeading(46);
     EXPECT_EQ(arrow.local.z, -46);
     EXPECT_EQ(arrow.dushu, 46);
+}
+
+TEST_F(AppFixture, PointLabelsArePooledOnePerTargetUntilThePoolRunsOut) {
+    start();
+    tapTab(ButtonList_Bottom::kMap);
+    wait(1);
+    ASSERT_EQ(app.map->threePointUIs.size(), 3u);
+    for (const auto& label : app.map->threePointUIs) {
+        EXPECT_FALSE(label->bUseIng);
+        EXPECT_FALSE(label->gameObject().activeSelf());
+    }
+    engine::Transform& model = app.map->dicObjModel[1]->transform();
+    std::vector<engine::Transform*> targets;
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* point = engine::GameObject::create("Point" + std::to_string(i), &model);
+        point->transform().setLocalPosition({-2.0f + 1.5f * i, 0.5f, 0});
+        targets.push_back(&point->transform());
+    }
+    app.map->RefreshUIEvent(targets);
+    frames(1);
+    for (int i = 0; i < 3; ++i) {
+        ThreePointUI* label = app.map->threePointUIs[static_cast<size_t>(i)].get();
+        EXPECT_TRUE(label->bUseIng);
+        EXPECT_TRUE(label->gameObject().activeSelf());
+        // On the screen point of its target.
+        const engine::Vector3 s = app.camera->worldToScreenPoint(targets[static_cast<size_t>(i)]->position());
+        EXPECT_NEAR(label->transform().position().x, s.x, 0.5);
+        EXPECT_NEAR(label->transform().position().y, s.y, 0.5);
+    }
+    // A second refresh frees the labels first: one target takes one label, the rest go.
+    app.map->RefreshUIEvent({targets[3]});
+    frames(1);
+    EXPECT_EQ(app.map->threePointUIs[0]->mtfTarget.get(), targets[3]);
+    EXPECT_FALSE(app.map->threePointUIs[1]->bUseIng);
+    EXPECT_FALSE(app.map->threePointUIs[2]->gameObject().activeSelf());
 }

@@ -9,6 +9,7 @@
 #include "mapview/MapGestures.h"
 #include "mapview/MapManager.h"
 #include "mapview/ModelDragEvent.h"
+#include "mapview/ThreePointUI.h"
 #include "mapview/WebToApp.h"
 #include "positioning/PlayerControll.h"
 #include "render/FrameRenderer.h"
@@ -32,6 +33,7 @@ namespace UI = orvane::tessalyframe::UI;
 namespace {
 
 constexpr int kFloors = 3;
+constexpr int kThreePoints = 3;
 
 std::vector<UI::Template> appTemplates() {
     std::vector<UI::Template> templates = overlayTemplates();
@@ -143,6 +145,8 @@ AppScene buildAppScene() {
         app.bridge = scene.createObject("WebToApp")->addComponent<WebToApp>();
         app.tabBar->mObjlight = app.world;
         app.labels = buildMapLabels(&app.ui.canvas->transform(), *app.world, *app.camera, kFloors);
+        for (ThreePointUI* label : buildThreePointUIs(*app.labels, kThreePoints))
+            app.map->threePointUIs.emplace_back(label);
         app.start = scene.createObject("MainUIView")->addComponent<MainUIView>();
         app.compass = scene.createObject("DesktopCompass")->addComponent<DesktopCompass>();
     }

@@ -25,7 +25,7 @@ namespace scene {
 // The whole app scene as built: the UI layer with the tab bar, the map's world (camera, tilt
 // node, floor models), the map controller, the positioning bridge and the start component.
 //
-//   Canvas / MapLabels, ScreenRoot, ButtonList_Bottom, WindowRoot, LoadingMgr, TotalViewMgr
+//   Canvas / MapLabels (with three pooled ThreePointUI), ScreenRoot, ButtonList_Bottom, WindowRoot, LoadingMgr, TotalViewMgr
 //   MapWorld (the tab bar's mObjlight; hidden until the map tab)
 //     3DCamera              perspective, 60 degrees, z -250
 //     MapGrid               tilt node (40 degrees in 3D), scaled to the camera's distances

@@ -5,6 +5,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Scene.h"
 #include "mapview/MapLabels.h"
+#include "mapview/ThreePointUI.h"
 #include "scene/ui/Theme.h"
 #include "scene/ui/Widgets.h"
 
@@ -73,6 +74,20 @@ TitleNameMgr* buildMapLabels(engine::Transform* canvas, engine::GameObject& worl
     manager->mObjWorld = &world;
     manager->mObjLabels = root;
     return manager;
+}
+
+std::vector<ThreePointUI*> buildThreePointUIs(const TitleNameMgr& labels, int count) {
+    std::vector<ThreePointUI*> pool;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* o =
+            uiObject("ThreePointUI" + std::to_string(i + 1), &labels.mObjLabels->transform(), {0, 0}, {28, 28});
+        addImage(o, toolkit::colors::white, roundedSprite(28, 28, 14))->raycastTarget = false;
+        engine::GameObject* dot = uiObject("Dot", &o->transform(), {0, 0}, {18, 18});
+        addImage(dot, theme::kPrimary, roundedSprite(18, 18, 9))->raycastTarget = false;
+        o->setActive(false);
+        pool.push_back(o->addComponent<ThreePointUI>());
+    }
+    return pool;
 }
 
 }  // namespace scene

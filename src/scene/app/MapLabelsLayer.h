@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
 class TitleNameMgr;
+class ThreePointUI;
 
 namespace scene {
 
@@ -17,6 +20,9 @@ namespace scene {
 // The manager itself sits on an always-active object "TitleNameMgr".
 TitleNameMgr* buildMapLabels(engine::Transform* canvas, engine::GameObject& world, engine::Camera& camera,
                              int floors);
+
+// `count` pooled point labels under the labels' root, hidden until taken (MapManager::RefreshUIEvent).
+std::vector<ThreePointUI*> buildThreePointUIs(const TitleNameMgr& labels, int count);
 
 // One place label (the template the manager clones).
 engine::GameObject* buildPlaceLabel(engine::Transform* parent);
