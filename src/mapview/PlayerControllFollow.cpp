@@ -105,6 +105,7 @@ void PlayerControll::CalculateRoads(engine::Vector3 p, bool bShowIng) {
     LastJson json;
     bool needRethink = false;
     const engine::Vector3 s = RoadNodeUtil::getNearMoveIng(p, json, needRethink);
+    offRoute = needRethink;
     engine::Vector3 target = s;
     const std::vector<engine::Transform*> roads = DrawLineManager::I() ? DrawLineManager::I()->roadTransforms()
                                                                        : std::vector<engine::Transform*>{};

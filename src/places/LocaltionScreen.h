@@ -107,6 +107,9 @@ public:
     void HideEveltName();
     void NavigationOver();
     void ShowRethink(bool bShow);
+    // Plans again from the visitor's position with the preference the route was drawn for.
+    void OnRethinkClick();
+    toolkit::Button* mBtnRethink = nullptr;
     // The navigation panel's distance line: "120米          大概需要2分钟".
     static std::string meterText(int dis);
     // Walking minutes at 50 metres a minute, at least 1.

@@ -69,6 +69,7 @@ void LocaltionScreen::awakeNavigation() {
     wire(mBtnFT, this, &LocaltionScreen::OnBtnFTClick);
     wire(mBtnZT, this, &LocaltionScreen::OnBtnZTClick);
     wire(mBtnCancel, this, &LocaltionScreen::OnCancelClick);
+    wire(mBtnRethink, this, &LocaltionScreen::OnRethinkClick);
     if (DrawLineManager* lines = DrawLineManager::I()) {
         engine::Handle<LocaltionScreen> self = this;
         lines->arrivedAtTarget.AddListener([self] {
@@ -319,6 +320,27 @@ void LocaltionScreen::ShowRethink(bool bShow) {
     setActive(mObjRethink, bShow);
 }
 
+void LocaltionScreen::OnRethinkClick() {
+    if (!MapUtil::navigationJson)
+        return;
+    DrawLineManager* lines = DrawLineManager::I();
+    const LocalState kind = lines ? lines->nowLocalState() : LocalState::Place;
+    PlayerControll* marker = PlayerControll::I();
+    const RouteOutcome outcome =
+        RoadNodeUtil::DrawLine(RouteRequest{MapUtil::navigationJson->uid, kind, "", RoadNodeUtil::isBook, true, false});
+    if (!outcome.drawn()) {
+        if (outcome.toast.empty())
+            routelinks::showToast(RoadNodeUtil::kPlanFailed);
+        return;
+    }
+    // The new route starts next to the visitor: follow it from its start.
+    if (marker) {
+        marker->lastJson.reset();
+        marker->offRoute = false;
+    }
+    ShowRethink(false);
+}
+
 void LocaltionScreen::Update() {
     MapManager* map = MapManager::I();
     const bool navigating = map && map->bLockMove;
@@ -326,6 +348,11 @@ void LocaltionScreen::Update() {
         UpdateMeter();
         advanceDirection();
     }
+    // Off the route during a navigation: offer to plan again; back on it, the offer goes.
+    PlayerControll* marker = PlayerControll::I();
+    const bool off = navigating && marker && marker->offRoute;
+    if (mObjRethink && mObjRethink->activeSelf() != off)
+        ShowRethink(off);
     if (mObjSearch && mObjSearch->activeSelf() && mTxtSearchDis) {
         const int dis = MapUtil::getdisInfo().dis;
         mTxtSearchDis->setText("全程约" + std::to_string(dis) + "米 · 步行约" + std::to_string(walkMinutes(dis)) + "分钟");

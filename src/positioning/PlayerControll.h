@@ -67,6 +67,8 @@ public:
     // The last accepted position on the drawn route; none until the first one, and again whenever a
     // new route is drawn (so a new route is not compared with the end of the previous one).
     std::optional<LastJson> lastJson;
+    // The last position followed along the drawn route lay more than 3.0 from it.
+    bool offRoute = false;
     // The floor map's running rotation during navigation, if any.
     engine::TweenHandle tRot;
 

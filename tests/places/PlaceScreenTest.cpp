@@ -117,3 +117,23 @@ TEST(NavigationTexts, WalkingMinutesAndTheDistanceLine) {
     EXPECT_EQ(LocaltionScreen::meterText(120), "120米          大概需要2分钟");
     EXPECT_EQ(NavigationOverMgr::title("参考咨询台"), "您已到达参考咨询台附近");
 }
+
+TEST_F(PlaceScreenFixture, OffTheRouteOffersToPlanAgainFromTheVisitor) {
+    openMapAt(kFix1);
+    ASSERT_TRUE(startPlaceRoute({"LZ1F005", 1, "报告厅", ""}).drawn());
+    frames(2);
+    screen().OnGoClick();
+    frames(2);
+    EXPECT_FALSE(screen().mObjRethink->activeSelf());
+    // About six scene units north of the route.
+    position("13100010&4740100&1");
+    frames(2);
+    EXPECT_TRUE(screen().mObjRethink->activeSelf());
+    int drawn = 0;
+    DrawLineManager::I()->routePlanned.AddListener([&](const RouteOutcome& o) { drawn += o.drawn() ? 1 : 0; });
+    screen().mBtnRethink->Press();
+    frames(2);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(screen().mObjRethink->activeSelf());
+    EXPECT_TRUE(app.map->bLockMove);
+}

@@ -103,6 +103,18 @@ void buildBanner(engine::GameObject* root, LocaltionScreen* screen) {
     screen->mObjINELE = banner;
 }
 
+void buildRethink(engine::GameObject* root, LocaltionScreen* screen) {
+    engine::GameObject* card = fromTop("Rethink", &root->transform(), 264, {702, 110});
+    addImage(card, theme::kSurface, roundedSprite(702, 110, 24));
+    addIcon(card, theme::icon::kLocationOff, theme::kIcon, theme::kDanger, {-351 + 56, 0});
+    engine::GameObject* text = uiObject("Text", &card->transform(), {-60, 0}, {380, 60});
+    addLabel(text, "您已偏离路线", theme::kBody, theme::kText, toolkit::TextAnchor::MiddleLeft);
+    engine::GameObject* again = uiObject("Again", &card->transform(), {351 - 24 - 100, 0}, {200, 72});
+    screen->mBtnRethink = pillButton(again, "重新规划", theme::kPrimary, theme::kSurface, theme::kLabel);
+    card->setActive(false);
+    screen->mObjRethink = card;
+}
+
 void buildLocate(engine::GameObject* root, LocaltionScreen* screen) {
     engine::GameObject* locate = uiObject("Locate", &root->transform(), {0, 0}, {84, 84});
     rectOf(locate)->setAnchorMin({1, 0});
@@ -161,6 +173,7 @@ void buildNavigationPanels(engine::GameObject* root, LocaltionScreen* screen) {
     buildPreview(root, screen);
     buildNavPanel(root, screen);
     buildBanner(root, screen);
+    buildRethink(root, screen);
     buildArrival(root, screen);
     if (engine::Transform* floors = root->transform().find("Floors"))
         screen->mObjLevel = &floors->gameObject();
