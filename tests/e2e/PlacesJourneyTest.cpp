@@ -63,3 +63,28 @@ TEST(PlacesJourney, PreviewGoAndEndOnOneFloor) {
     EXPECT_GT(panel.count(0, 930, 750, 1200, blue), 100000);
     EXPECT_LT(preview.count(0, 830, 750, 1060, blue), 5000);
 }
+
+// Arrival: the visitor walks to the lecture hall during the navigation and the arrival panel names
+// it ("您已到达{0}附近"). Positions from traces/floor1_to_hall.txt.
+TEST(PlacesJourney, ArrivalNamesThePlace) {
+    testkit::TempFolder folder;
+    nettest::ServiceProcess service(SG_SERVICE_EXE, folder.path() / "service.db");
+    const fs::path shots = fs::path(SG_BINARY_DIR) / "tests" / "e2e" / "shots" / "ArrivalJourney";
+    fs::remove_all(shots);
+    const fs::path err = folder.path() / "err.txt";
+    const std::string command = std::string(SHELFGUIDE_BIN) + " --headless --service " + service.url() +
+                                " --data " + (folder.path() / "app").string() + " --positioning-host trace:" +
+                                SG_SOURCE_DIR + "/tests/e2e/traces/floor1_to_hall.txt --script " + SG_SOURCE_DIR +
+                                "/tests/e2e/scripts/arrival.txt --shots " + shots.string() + " 2> " + err.string();
+    const int rc = std::system(command.c_str());
+    std::ifstream errIn(err);
+    const std::string log((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << log;
+    // The white card over the dimmed map.
+    Frame arrival = Frame::load((shots / "nav_arrival.png").string());
+    ASSERT_TRUE(arrival);
+    auto white = [](Frame::Pixel p) { return p.r > 250 && p.g > 250 && p.b > 250; };
+    EXPECT_GT(arrival.count(100, 440, 650, 820, white), 100000);
+    EXPECT_LT(arrival.at(20, 1000).brightness(), 150);
+}
