@@ -22,10 +22,15 @@ Matrix4 Camera::viewMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
+    const float shift = viewCentreY * 2 - 1;  // in normalised device units
     if (projection == Projection::Perspective) {
-        return Matrix4::perspective(fieldOfView, aspect(), nearClip, farClip);
+        Matrix4 r = Matrix4::perspective(fieldOfView, aspect(), nearClip, farClip);
+        r.at(1, 2) += shift;  // scaled by depth like the rest of y, so the shift is the same at every depth
+        return r;
     }
-    return Matrix4::orthographic(orthographicSize, aspect(), nearClip, farClip);
+    Matrix4 r = Matrix4::orthographic(orthographicSize, aspect(), nearClip, farClip);
+    r.at(1, 3) += shift;
+    return r;
 }
 
 Vector3 Camera::worldToViewportPoint(Vector3 world) const {
@@ -39,7 +44,7 @@ Vector3 Camera::worldToViewportPoint(Vector3 world) const {
     if (std::fabs(halfH) < 1e-12f) {
         return {0.5f, 0.5f, v.z};  // at the eye: no defined screen point
     }
-    return {(v.x / halfW + 1) * 0.5f, (v.y / halfH + 1) * 0.5f, v.z};
+    return {(v.x / halfW + 1) * 0.5f, v.y / halfH * 0.5f + viewCentreY, v.z};
 }
 
 Vector3 Camera::viewportToWorldPoint(Vector3 vp) const {
@@ -48,7 +53,7 @@ Vector3 Camera::viewportToWorldPoint(Vector3 vp) const {
         halfH = vp.z * std::tan(fieldOfView * kDeg2Rad * 0.5f);
     }
     float halfW = halfH * aspect();
-    Vector3 v{(vp.x * 2 - 1) * halfW, (vp.y * 2 - 1) * halfH, vp.z};
+    Vector3 v{(vp.x * 2 - 1) * halfW, (vp.y - viewCentreY) * 2 * halfH, vp.z};
     return transform().position() + transform().rotation() * v;
 }
 

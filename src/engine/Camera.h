@@ -27,6 +27,9 @@ public:
     float farClip = 1000;
     float depth = 0;             // cameras with a higher depth draw later and take taps first
     uint32_t cullingMask = ~0u;  // layers this camera shows and picks
+    // Viewport height at which the camera's axis meets the screen (0.5: the middle); a lower value
+    // shifts the whole view down without turning the camera.
+    float viewCentreY = 0.5f;
 
     Vector2 pixelSize() const;
     float aspect() const;

@@ -81,35 +81,36 @@ TEST(MapTabJourney, StartMapTabEachFloorTiltedAndFlatThenHome) {
     ASSERT_TRUE(waiting);
     EXPECT_LT(waiting.at(10, 1000).brightness(), 180);
 
-    // After the settle wait the view is centred on the marker, tilted and flat.
+    // After the settle wait the view is centred on the marker (0.4 of the height up: y 800 from the
+    // top), tilted and flat.
     for (const char* name : {"map_3d_f1", "map_2d_f1"}) {
         SCOPED_TRACE(name);
         Frame f = Frame::load((shots / (std::string(name) + ".png")).string());
         ASSERT_TRUE(f);
-        EXPECT_GT(f.count(355, 647, 395, 687, primary), 400);
+        EXPECT_GT(f.count(355, 780, 395, 820, primary), 400);
         // The floor is drawn around it: white floor and grey walls in the middle band.
-        EXPECT_GT(f.count(0, 450, 750, 900, white), 60000);
-        EXPECT_GT(f.count(0, 450, 750, 900, [](Frame::Pixel p) { return p.brightness() < 170; }), 3000);
+        EXPECT_GT(f.count(0, 583, 750, 1033, white), 60000);
+        EXPECT_GT(f.count(0, 583, 750, 1033, [](Frame::Pixel p) { return p.brightness() < 170; }), 3000);
     }
     // The tapped place is in the middle now, with its pin: the marker has moved off to the right.
     Frame tapped = Frame::load((shots / "map_tap.png").string());
     ASSERT_TRUE(tapped);
-    EXPECT_LT(tapped.count(355, 647, 395, 687, primary), 200);
-    EXPECT_GT(tapped.count(355, 590, 395, 640, primary), 400);
+    EXPECT_LT(tapped.count(355, 780, 395, 820, primary), 200);
+    EXPECT_GT(tapped.count(355, 723, 395, 773, primary), 400);
 
     // Floors 2 and 3 follow the visitor without centring: the marker is shown, elsewhere.
     for (const char* name : {"map_3d_f2", "map_2d_f2", "map_3d_f3", "map_2d_f3"}) {
         SCOPED_TRACE(name);
         Frame f = Frame::load((shots / (std::string(name) + ".png")).string());
         ASSERT_TRUE(f);
-        EXPECT_GT(f.count(0, 400, 640, 950, primary), 400);
-        EXPECT_LT(f.count(355, 647, 395, 687, primary), 200);
+        EXPECT_GT(f.count(0, 533, 640, 1083, primary), 400);
+        EXPECT_LT(f.count(355, 780, 395, 820, primary), 200);
     }
     // The tilted floor is narrower at its far (upper) edge than at its near one; the flat one is not.
     Frame tilted = Frame::load((shots / "map_3d_f3.png").string());
     Frame flat = Frame::load((shots / "map_2d_f3.png").string());
-    const auto [tiltedTop, tiltedBottom] = floorLeftEdges(tilted, 300, 1000);
-    const auto [flatTop, flatBottom] = floorLeftEdges(flat, 300, 1000);
+    const auto [tiltedTop, tiltedBottom] = floorLeftEdges(tilted, 430, 1095);
+    const auto [flatTop, flatBottom] = floorLeftEdges(flat, 430, 1095);
     EXPECT_GT(tiltedTop, tiltedBottom + 10) << tiltedTop << " " << tiltedBottom;
     EXPECT_NEAR(flatTop, flatBottom, 2);
 
@@ -152,5 +153,5 @@ TEST(MapTabJourney, NoPositionForFifteenSecondsThenRetryThenErrorOnTheMap) {
     Frame found = Frame::load((shots / "nopos_found.png").string());
     ASSERT_TRUE(found);
     EXPECT_GT(found.at(20, 1000).brightness(), 230);
-    EXPECT_GT(found.count(0, 450, 750, 900, white), 60000);
+    EXPECT_GT(found.count(0, 583, 750, 1033, white), 60000);
 }

@@ -51,6 +51,19 @@ TEST_F(CameraTest, ScreenAndWorldRoundTrip) {
     }
 }
 
+TEST_F(CameraTest, ALowerViewCentreShiftsTheViewDownByTheSamePixelsAtEveryDepth) {
+    Camera* persp = make(Camera::Projection::Perspective, {0, 0, -10}, {0, 0, 0});
+    persp->viewCentreY = 0.4f;
+    for (float depth : {5.0f, 10.0f, 40.0f}) {
+        SCOPED_TRACE(depth);
+        const Vector3 onAxis{0, 0, depth - 10};
+        expectNear(persp->worldToScreenPoint(onAxis), {375, 0.4f * 1334, depth}, 1e-2f);
+        expectNear(persp->screenToWorldPoint({375, 0.4f * 1334, depth}), onAxis, 1e-4f);
+        // The projection matrix agrees: normalised y of the axis is 2 * 0.4 - 1.
+        EXPECT_NEAR(persp->projectionMatrix().multiplyPoint({0, 0, depth}).y, -0.2f, 1e-5f);
+    }
+}
+
 TEST_F(CameraTest, KnownProjections) {
     Camera* persp = make(Camera::Projection::Perspective, {0, 0, -10}, {0, 0, 0});
     // The screen centre at depth 10 is the world origin.

@@ -126,6 +126,7 @@ AppScene buildAppScene() {
         cameraObject->transform().setLocalPosition({0, 0, ModelDragEvent::kCameraNormal});
         app.camera = cameraObject->addComponent<engine::Camera>();
         app.camera->fieldOfView = 60;
+        app.camera->viewCentreY = kViewCentreY;
         app.camera->nearClip = 1;
         app.camera->farClip = 2000;
         engine::GameObject* grid = engine::GameObject::create("MapGrid", &app.world->transform());
