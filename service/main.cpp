@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "service/Admin.h"
+#include "service/Coverage.h"
 #include "service/FeedbackPhotos.h"
 #include "service/AppService.h"
 #include "service/Schema.h"
@@ -86,8 +87,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     service::marc::MarcImportCommand marcImport;
     service::marc::addMarcImportCommand(*admin, marcImport);
+    service::CoverageCommand coverage;
+    service::addCoverageCommand(*admin, coverage);
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a ParseError that exits 0; any other is a usage error.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
 
     service::ServiceLogLevel level;
     if (!service::ServiceLog::parseLevel(logLevel, level)) {
@@ -133,6 +141,8 @@ int main(int argc, char** argv) {
                           << " holdings\n";
             } else if (marcImport.command->parsed()) {
                 return service::marc::runMarcImport(store, marcImport, std::cout, std::cerr);
+            } else if (coverage.command->parsed()) {
+                return service::runCoverage(store, coverage, std::cout, std::cerr);
             }
             return 0;
         }
