@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -79,10 +80,10 @@ private:
     // Breadth first along the road links of each floor and the floor links of stairs and elevators.
     void markReachable(std::pair<int, size_t> start) {
         std::deque<std::pair<int, size_t>> queue{start};
-        reached_.emplace(start, true);
+        reached_.insert(start);
         auto visit = [&](int floor, const std::string& name) {
             auto it = index_[floor].find(name);
-            if (it != index_[floor].end() && reached_.emplace(std::pair{floor, it->second}, true).second)
+            if (it != index_[floor].end() && reached_.insert({floor, it->second}).second)
                 queue.push_back({floor, it->second});
         };
         while (!queue.empty()) {
@@ -106,7 +107,7 @@ private:
     std::array<std::vector<NavigationUtil::Node>, kFloors + 1> graphs_;
     std::array<std::unordered_map<std::string, size_t>, kFloors + 1> index_;
     std::array<std::vector<NodeNames>, kFloors + 1> keys_;
-    std::map<std::pair<int, size_t>, bool> reached_;
+    std::set<std::pair<int, size_t>> reached_;
 };
 
 }  // namespace
