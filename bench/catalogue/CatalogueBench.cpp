@@ -27,6 +27,7 @@
 #include "render/Display.h"
 #include "render/FrameRenderer.h"
 #include "scene/app/AppScene.h"
+#include "toolkit/Image.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ struct ResultsScreen {
     SearchResultWindow* window = nullptr;
     float view = 0;  // the list's viewport height
     float offset = 0;
+    std::shared_ptr<toolkit::Sprite> sharedCard;
+    std::shared_ptr<toolkit::Sprite> sharedCover;
 
     ResultsScreen() {
         engine::Scene::setCurrent(&scene);
@@ -111,7 +114,17 @@ struct ResultsScreen {
             rect->setAnchors({0.5f, 1}, {0.5f, 1});
             rect->setAnchoredPosition({0, -kRow / 2 - kRow * static_cast<float>(k)});
             row->setActive(true);
-            row->getComponent<BookTemplate>()->Init(books[k]);
+            // The rows share the first row's card and default cover pictures (the same pixels):
+            // a picture of its own for each of 10,000 rows would not fit in memory.
+            auto* item = row->getComponent<BookTemplate>();
+            auto* card = row->transform().find("Card")->gameObject().getComponent<toolkit::Image>();
+            if (k == 0) {
+                sharedCard = card->sprite;
+                sharedCover = item->spriteDefault;
+            }
+            card->sprite = sharedCard;
+            item->spriteDefault = sharedCover;
+            item->Init(books[k]);
         }
         window->scrollRect->setVerticalNormalizedPosition(1);
     }
@@ -144,9 +157,11 @@ struct ResultsScreen {
     }
 };
 
+// Kept to the end of the process: the app scene's objects refer to run-wide state that static
+// destruction would tear down before them.
 ResultsScreen& screen() {
-    static ResultsScreen s;
-    return s;
+    static auto* s = new ResultsScreen;
+    return *s;
 }
 
 std::vector<BookItemJson>& books(int count) {
@@ -256,8 +271,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int count : {100, 10000}) {
         const std::string n = std::to_string(count);
-        // Building 10,000 rows takes a good part of a second: a few rounds are enough.
-        const int buildRounds = count == 100 ? 20 : 3;
+        // Building 10,000 rows takes seconds: one round is enough.
+        const int buildRounds = count == 100 ? 20 : 1;
         benchmark::RegisterBenchmark(("build_recycling_" + n).c_str(),
                                      [count](benchmark::State& s) { buildList(s, List::Recycling, count); })
             ->Unit(benchmark::kMillisecond)
@@ -327,5 +342,6 @@ int main(int argc, char** argv) {
     if (withoutCode > 0)
         std::printf("  without a code  %8.2f ms  pacing / decode = %7.1fx  nothing found %s\n", withoutCode * 1e3,
                     kPacingMs / (withoutCode * 1e3), verdict(nothing));
+    std::fflush(stdout);
     return allMatched ? 0 : 1;
 }
