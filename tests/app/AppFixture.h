@@ -100,12 +100,14 @@ public:
     }
 
 private:
-    testkit::LoopbackServer server;
     mutable std::mutex mutex;
     std::vector<Received> received;
     std::map<std::string, std::string> replies;
     std::map<std::string, std::string> pictures;
     Responder responder;
+    // Last, so it is destroyed first: its thread stops before a late request's handler could
+    // reach the records above once they are gone.
+    testkit::LoopbackServer server;
 };
 
 // The host: records the app's calls; positions are sent by the tests as messages.

@@ -71,8 +71,6 @@ public:
         released.notify_all();
     }
 
-    testkit::LoopbackServer server;
-
 private:
     void record(const httplib::Request& request) {
         std::lock_guard lock(mutex);
@@ -87,6 +85,11 @@ private:
     std::condition_variable released;
     bool release = false;
     std::vector<Received> requests;
+
+public:
+    // Last, so it is destroyed first: its thread stops before a handler could reach the records
+    // above once they are gone.
+    testkit::LoopbackServer server;
 };
 
 class HttpRequestTest : public ::testing::Test {

@@ -26,8 +26,9 @@ std::string pngOf(int w, int h) {
 class Host : public engine::Component {};
 
 struct PictureServer : ::testing::Test {
-    testkit::LoopbackServer server;
     std::atomic<int> coverHits{0};
+    // After what its handlers touch, so it stops before those are destroyed.
+    testkit::LoopbackServer server;
     engine::Scene scene;
     Host* host = nullptr;
 
