@@ -17,21 +17,12 @@ namespace {
 constexpr float kFloorSize = 84;
 constexpr float kRight = 375 - 24 - kFloorSize / 2;  // centre x of the right-hand controls
 
-// A rectangle anchored to the parent's top edge, `top` below it.
-engine::GameObject* topObject(const std::string& name, engine::Transform* parent, float top,
-                              engine::Vector2 size, float x = 0) {
-    engine::GameObject* o = uiObject(name, parent, {x, -top - size.y / 2}, size);
-    rectOf(o)->setAnchorMin({0.5f, 1});
-    rectOf(o)->setAnchorMax({0.5f, 1});
-    return o;
-}
-
 }  // namespace
 
 engine::GameObject* buildLocaltionScreen(engine::Transform* parent) {
     engine::GameObject* root = fullObject("LocaltionScreen", parent);
 
-    engine::GameObject* top = topObject("TopBar", &root->transform(), 24, {702, 112});
+    engine::GameObject* top = fromTop("TopBar", &root->transform(), 24, {702, 112});
     addImage(top, theme::kSurface, roundedSprite(702, 112, 24))->raycastTarget = true;
     addIcon(top, theme::icon::kExplore, theme::kIcon, theme::kPrimary, {-351 + 28 + 24, 0});
     engine::GameObject* title = uiObject("Title", &top->transform(), {40, 16}, {560, 44});
@@ -40,7 +31,7 @@ engine::GameObject* buildLocaltionScreen(engine::Transform* parent) {
     addLabel(subtitle, "选择楼层，查看您在馆内的位置", theme::kCaption, theme::kTextMuted,
              toolkit::TextAnchor::MiddleLeft);
 
-    engine::GameObject* floors = topObject("Floors", &root->transform(), 168, {kFloorSize, 3 * kFloorSize + 16},
+    engine::GameObject* floors = fromTop("Floors", &root->transform(), 168, {kFloorSize, 3 * kFloorSize + 16},
                                            kRight);
     addImage(floors, theme::kSurface, roundedSprite(static_cast<int>(kFloorSize), 3 * static_cast<int>(kFloorSize) + 16, 20));
     std::vector<toolkit::Button*> floorButtons;
@@ -57,7 +48,7 @@ engine::GameObject* buildLocaltionScreen(engine::Transform* parent) {
     // Button i shows floor i + 1.
     std::reverse(floorButtons.begin(), floorButtons.end());
 
-    engine::GameObject* toggle = topObject("Btn23d", &root->transform(), 168 + 3 * kFloorSize + 16 + 20,
+    engine::GameObject* toggle = fromTop("Btn23d", &root->transform(), 168 + 3 * kFloorSize + 16 + 20,
                                            {kFloorSize, kFloorSize}, kRight);
     auto* image = addImage(toggle, theme::kSurface, roundedSprite(static_cast<int>(kFloorSize), static_cast<int>(kFloorSize), 20));
     auto* button = toggle->addComponent<toolkit::Button>();

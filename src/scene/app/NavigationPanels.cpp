@@ -15,14 +15,6 @@ constexpr std::string_view kStairsGlyph = "\uE536";    // a walking figure
 constexpr std::string_view kElevatorGlyph = "\uE8D5";  // up and down
 constexpr float kSheetBottom = theme::kTabBarHeight;
 
-engine::GameObject* fromTop(const std::string& name, engine::Transform* parent, float top, engine::Vector2 size,
-                            float x = 0) {
-    engine::GameObject* o = uiObject(name, parent, {x, -top - size.y / 2}, size);
-    rectOf(o)->setAnchorMin({0.5f, 1});
-    rectOf(o)->setAnchorMax({0.5f, 1});
-    return o;
-}
-
 engine::GameObject* sheet(const std::string& name, engine::Transform* parent, float height, toolkit::Color color) {
     engine::GameObject* o = uiObject(name, parent, {0, 0}, {750, height});
     rectOf(o)->setAnchorMin({0.5f, 0});

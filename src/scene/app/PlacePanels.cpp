@@ -22,15 +22,6 @@ constexpr std::string_view kExpandLess = "\uE5CE";
 constexpr std::string_view kDelete = "\uE872";
 constexpr float kSheetBottom = theme::kTabBarHeight;
 
-// A rectangle anchored to the parent's top edge, `top` below it, `x` from the centre line.
-engine::GameObject* fromTop(const std::string& name, engine::Transform* parent, float top, engine::Vector2 size,
-                            float x = 0) {
-    engine::GameObject* o = uiObject(name, parent, {x, -top - size.y / 2}, size);
-    rectOf(o)->setAnchorMin({0.5f, 1});
-    rectOf(o)->setAnchorMax({0.5f, 1});
-    return o;
-}
-
 // A full-width sheet standing on the tab bar, growing upwards.
 engine::GameObject* sheet(const std::string& name, engine::Transform* parent, float height) {
     engine::GameObject* o = uiObject(name, parent, {0, 0}, {750, height});

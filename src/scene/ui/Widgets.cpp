@@ -28,6 +28,14 @@ engine::GameObject* fullObject(const std::string& name, engine::Transform* paren
     return o;
 }
 
+engine::GameObject* fromTop(const std::string& name, engine::Transform* parent, float top, engine::Vector2 size,
+                            float x) {
+    engine::GameObject* o = uiObject(name, parent, {x, -top - size.y / 2}, size);
+    rectOf(o)->setAnchorMin({0.5f, 1});
+    rectOf(o)->setAnchorMax({0.5f, 1});
+    return o;
+}
+
 toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color,
                          std::shared_ptr<toolkit::Sprite> sprite) {
     auto* image = object->addComponent<toolkit::Image>();

@@ -25,6 +25,9 @@ engine::GameObject* uiObject(const std::string& name, engine::Transform* parent,
                              engine::Vector2 size);
 // A UI object covering its parent.
 engine::GameObject* fullObject(const std::string& name, engine::Transform* parent);
+// A UI object anchored to its parent's top edge, `top` below it, `x` from the centre line.
+engine::GameObject* fromTop(const std::string& name, engine::Transform* parent, float top, engine::Vector2 size,
+                            float x = 0);
 
 toolkit::Image* addImage(engine::GameObject* object, toolkit::Color color,
                          std::shared_ptr<toolkit::Sprite> sprite = nullptr);
