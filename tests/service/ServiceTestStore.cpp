@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -49,27 +51,40 @@ std::filesystem::path seededDatabaseCopy(const std::filesystem::path& dir) {
     std::filesystem::path cacheDir = std::filesystem::path(SG_BINARY_DIR) / "service-test-cache";
     std::filesystem::create_directories(cacheDir);
     std::filesystem::path cached = cacheDir / ("seeded-" + cacheKey(seed) + ".db");
-    if (!std::filesystem::exists(cached)) {
-        // Built beside the cache and renamed into place, so parallel test processes never see half a file.
-        std::filesystem::path building = cacheDir / ("building-" + std::to_string(getpid()) + ".db");
-        service::prepareStore(building, seed);
-        {
-            service::Db db(building.string());
-            db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-            db.exec("PRAGMA journal_mode=DELETE");
-        }
-        std::filesystem::rename(building, cached);
-        // Stores cached for earlier builds or seeds are of no further use.
-        for (const auto& entry : std::filesystem::directory_iterator(cacheDir)) {
-            if (entry.path() != cached && entry.path().filename().string().rfind("seeded-", 0) == 0) {
+    std::filesystem::path copy = dir / "service.db";
+    // Each test binary has a cache of its own (the key holds the binary), and test processes run
+    // side by side: a cache may vanish between the check and the copy, so a vanished one is built again.
+    for (int attempt = 0;; ++attempt) {
+        if (!std::filesystem::exists(cached)) {
+            // Built beside the cache and renamed into place, so parallel test processes never see half a file.
+            std::filesystem::path building = cacheDir / ("building-" + std::to_string(getpid()) + ".db");
+            service::prepareStore(building, seed);
+            {
+                service::Db db(building.string());
+                db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+                db.exec("PRAGMA journal_mode=DELETE");
+            }
+            std::filesystem::rename(building, cached);
+            // Stores cached for earlier builds or seeds are of no further use once nobody has touched
+            // them for an hour; a fresher one may belong to another test binary running now.
+            const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+            for (const auto& entry : std::filesystem::directory_iterator(cacheDir)) {
                 std::error_code ignored;
-                std::filesystem::remove(entry.path(), ignored);
+                if (entry.path() != cached && entry.path().filename().string().rfind("seeded-", 0) == 0 &&
+                    entry.last_write_time(ignored) < stale) {
+                    std::filesystem::remove(entry.path(), ignored);
+                }
             }
         }
+        std::error_code failed;
+        std::filesystem::copy_file(cached, copy, std::filesystem::copy_options::overwrite_existing, failed);
+        if (!failed) {
+            return copy;
+        }
+        if (attempt == 2 || std::filesystem::exists(cached)) {
+            throw std::filesystem::filesystem_error("cannot copy the seeded test store", cached, copy, failed);
+        }
     }
-    std::filesystem::path copy = dir / "service.db";
-    std::filesystem::copy_file(cached, copy, std::filesystem::copy_options::overwrite_existing);
-    return copy;
 }
 
 std::pair<int, std::string> runCommand(const std::string& command) {
