@@ -13,12 +13,7 @@ using namespace userlayout;
 constexpr float kLineHeight = 112;
 
 engine::GameObject* buildManualLine(engine::Transform* parent) {
-    engine::GameObject* line = uiObject("Question", parent, {0, 0}, {750, kLineHeight});
-    engine::GameObject* card = engine::GameObject::createUI("Card", &line->transform());
-    placeInside(card, kMargin, 16, kMargin, 0);
-    auto* image = addImage(card, theme::kSurface, roundedSprite(702, static_cast<int>(kLineHeight - 16), 20));
-    auto* button = line->addComponent<toolkit::Button>();
-    button->targetGraphic = image;
+    auto [line, card, button] = buildCardLine("Question", parent, kLineHeight);
     engine::GameObject* icon = uiObject("HelpIcon", &card->transform(), {-351 + 48, 0}, {48, 48});
     addIcon(icon, theme::icon::kHelp, theme::kIconSmall + 4, theme::kPrimary);
     toolkit::Text* title = addTextAt(line, "Title", "", theme::kBody, theme::kText, 16, kLineHeight - 16, 104, 80);

@@ -16,12 +16,7 @@ constexpr float kLineHeight = 148;
 // A notice line across the whole list width, its card inset; the preview label's offsets from
 // the line's edges give the width the preview is cut to.
 engine::GameObject* buildNoticeLine(engine::Transform* parent) {
-    engine::GameObject* line = uiObject("Notice", parent, {0, 0}, {750, kLineHeight});
-    engine::GameObject* card = engine::GameObject::createUI("Card", &line->transform());
-    placeInside(card, kMargin, 16, kMargin, 0);
-    auto* image = addImage(card, theme::kSurface, roundedSprite(702, static_cast<int>(kLineHeight - 16), 20));
-    auto* button = line->addComponent<toolkit::Button>();
-    button->targetGraphic = image;
+    auto [line, card, button] = buildCardLine("Notice", parent, kLineHeight);
     engine::GameObject* badge = uiObject("Badge", &card->transform(), {-351 + 60, 0}, {76, 76});
     addImage(badge, theme::kPrimarySoft, roundedSprite(76, 76, 38))->raycastTarget = false;
     toolkit::Text* icon = addIcon(badge, theme::icon::kNotifications, theme::kIconSmall + 4, theme::kPrimary);

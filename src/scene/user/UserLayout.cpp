@@ -21,6 +21,17 @@ void placeInside(engine::GameObject* object, float left, float top, float right,
     r->setOffsetMax({-right, -top});
 }
 
+CardLine buildCardLine(const std::string& name, engine::Transform* parent, float height) {
+    CardLine c;
+    c.line = uiObject(name, parent, {0, 0}, {750, height});
+    c.card = engine::GameObject::createUI("Card", &c.line->transform());
+    placeInside(c.card, kMargin, 16, kMargin, 0);
+    auto* image = addImage(c.card, theme::kSurface, roundedSprite(702, static_cast<int>(height - 16), 20));
+    c.button = c.line->addComponent<toolkit::Button>();
+    c.button->targetGraphic = image;
+    return c;
+}
+
 toolkit::Text* addTextAt(engine::GameObject* parent, const std::string& name, const std::string& text, int size,
                          toolkit::Color color, float top, float height, float left, float right,
                          toolkit::TextAnchor anchor) {

@@ -45,6 +45,14 @@ struct ListAndDetail {
 };
 ListAndDetail buildListAndDetail(engine::GameObject* body);
 
+// A tappable list line across the list's width, `height` tall, with a rounded card inset in it.
+struct CardLine {
+    engine::GameObject* line = nullptr;
+    engine::GameObject* card = nullptr;
+    toolkit::Button* button = nullptr;  // on the line, its card the target graphic
+};
+CardLine buildCardLine(const std::string& name, engine::Transform* parent, float height);
+
 // A button with an icon and a label side by side, centred, on a rounded background.
 toolkit::Button* addIconButton(engine::GameObject* object, std::string_view glyph, const std::string& label,
                                toolkit::Color background, toolkit::Color foreground, int radius);
